@@ -1,0 +1,46 @@
+// suds: play in a window, run headless, check the content, or read and write save files.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Version.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: suds [options]\n"
+    "       suds save show FILE       print a save file as JSON\n"
+    "       suds save write FILE      write a save file from JSON on standard input\n"
+    "       suds check-content        check the tables, prefabs and level\n"
+    "\n"
+    "options:\n"
+    "  --headless             run with no window\n"
+    "  --autoplay             the game plays itself (headless)\n"
+    "  --minutes M            game time to run headless, in minutes\n"
+    "  --seconds S            game time to run headless, in seconds\n"
+    "  --seed N               seed of the random source (default 1)\n"
+    "  --data-dir DIR         folder of the save file (default $SUDS_DATA_DIR,\n"
+    "                         else $XDG_DATA_HOME/suds, else ~/.local/share/suds)\n"
+    "  --content-dir DIR      folder of the tables, prefabs and level\n"
+    "  --screenshot FILE      render to a PNG after --seconds of game time, with no display\n"
+    "  --help                 show this text\n"
+    "  --version              show the version\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (const auto& a : args) {
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (a == "--version") {
+      std::printf("suds %s\n", suds::GameVersion());
+      return 0;
+    }
+  }
+  std::fputs(kUsage, stderr);
+  return 2;
+}
