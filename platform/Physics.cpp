@@ -139,7 +139,11 @@ bool Overlaps(const WorldShape& x, const WorldShape& y) {
 // [SECTION] Registry and events
 
 void Physics::Register(Collider* c) {
-  if (std::find(_colliders.begin(), _colliders.end(), c) == _colliders.end()) _colliders.push_back(c);
+  if (std::find(_colliders.begin(), _colliders.end(), c) != _colliders.end()) return;
+  _colliders.push_back(c);
+  // Room for a crowd up front: the per-step lists then never grow in steady play.
+  c->_overlaps.reserve(8);
+  c->_next.reserve(8);
 }
 
 void Physics::OnColliderDestroyed(Collider* c) {
