@@ -3,12 +3,12 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
-#include <glm/geometric.hpp>
-#include <glm/gtc/type_ptr.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "platform/Log.h"
 #include "platform/nav/NavMeshBuilder.h"
@@ -59,9 +59,10 @@ bool ValidObstacle(const NavObstacle& b) {
 // Checks everything Build takes, one log line for the first problem found.
 NavStatus ValidateBuild(const NavBuildInput& input, const NavMeshSettings& settings) {
   if (!ValidSettings(settings)) {
-    Log::Error("navmesh: settings out of range (radius %g, height %g, cell %g, nodes %d, corridor %d)",
-               settings.agentRadius, settings.agentHeight, settings.cellSize,
-               settings.maxSearchNodes, settings.maxCorridorPolys);
+    Log::Error(
+        "navmesh: settings out of range (radius %g, height %g, cell %g, nodes %d, corridor %d)",
+        settings.agentRadius, settings.agentHeight, settings.cellSize, settings.maxSearchNodes,
+        settings.maxCorridorPolys);
     return NavStatus::InvalidArgument;
   }
   if (input.floors.empty()) {
@@ -82,6 +83,20 @@ NavStatus ValidateBuild(const NavBuildInput& input, const NavMeshSettings& setti
   }
   return NavStatus::Ok;
 }
+
+// Both ends of a path, snapped onto the mesh.
+struct PathEnds {
+  dtPolyRef startRef = 0;
+  dtPolyRef endRef = 0;
+  glm::vec3 startPt{0.0f};
+  glm::vec3 endPt{0.0f};
+};
+
+struct CorridorResult {
+  int polys = 0;             // 0 when the search failed
+  bool unreachable = false;  // the end's polygon was not reached
+  bool limited = false;      // the node pool or the corridor ran out
+};
 
 }  // namespace
 
@@ -120,11 +135,12 @@ struct NavMesh::Impl {
   // Snaps p onto the nearest walkable polygon: a near search first; when it hits, a second search
   // just large enough to hold any closer polygon; when it misses, the whole mesh.
   bool Snap(const glm::vec3& p, dtPolyRef* ref, glm::vec3* snapped) const;
-  // The corridor from start to the snapped target; when the target's polygon cannot be reached,
-  // moves the end to the nearest point of the last polygon reached.
-  bool Corridor(dtPolyRef startRef, const glm::vec3& startPt, dtPolyRef endRef,
-                const glm::vec3& target, glm::vec3* endPt, int* count, bool* unreachable,
-                bool* limited);
+  // Searches the polygon corridor between the two snapped ends into `corridor`. When the end's
+  // polygon cannot be reached, moves ends.endPt to the point of the last polygon reached that is
+  // nearest to the target.
+  CorridorResult Corridor(PathEnds& ends, const glm::vec3& target);
+  // Writes the corners of the straight path along the corridor; 0 on failure.
+  int Corners(const PathEnds& ends, int polys, bool* limited);
 };
 
 bool NavMesh::Impl::Snap(const glm::vec3& p, dtPolyRef* ref, glm::vec3* snapped) const {
@@ -159,22 +175,37 @@ bool NavMesh::Impl::Snap(const glm::vec3& p, dtPolyRef* ref, glm::vec3* snapped)
   return true;
 }
 
-bool NavMesh::Impl::Corridor(dtPolyRef startRef, const glm::vec3& startPt, dtPolyRef endRef,
-                             const glm::vec3& target, glm::vec3* endPt, int* count,
-                             bool* unreachable, bool* limited) {
-  const dtStatus status = query->findPath(startRef, endRef, glm::value_ptr(startPt), glm::value_ptr(*endPt), &filter,
-                                          corridor.data(), count,
-                                          static_cast<int>(corridor.size()));
-  if (dtStatusFailed(status) || *count <= 0) return false;
-  *limited = dtStatusDetail(status, DT_OUT_OF_NODES) || dtStatusDetail(status, DT_BUFFER_TOO_SMALL);
-  const dtPolyRef last = corridor[static_cast<size_t>(*count - 1)];
-  if (last != endRef) {
-    *unreachable = !*limited;
-    float pt[3];
-    if (dtStatusFailed(query->closestPointOnPoly(last, glm::value_ptr(target), pt, nullptr))) return false;
-    *endPt = glm::vec3(pt[0], pt[1], pt[2]);
+CorridorResult NavMesh::Impl::Corridor(PathEnds& ends, const glm::vec3& target) {
+  CorridorResult result;
+  int count = 0;
+  const dtStatus status = query->findPath(ends.startRef, ends.endRef, glm::value_ptr(ends.startPt),
+                                          glm::value_ptr(ends.endPt), &filter, corridor.data(),
+                                          &count, static_cast<int>(corridor.size()));
+  if (dtStatusFailed(status) || count <= 0) return result;
+  result.limited =
+      dtStatusDetail(status, DT_OUT_OF_NODES) || dtStatusDetail(status, DT_BUFFER_TOO_SMALL);
+  const dtPolyRef last = corridor[static_cast<size_t>(count - 1)];
+  if (last != ends.endRef) {
+    result.unreachable = !result.limited;
+    glm::vec3 pt(0.0f);
+    if (dtStatusFailed(
+            query->closestPointOnPoly(last, glm::value_ptr(target), glm::value_ptr(pt), nullptr))) {
+      return result;
+    }
+    ends.endPt = pt;
   }
-  return true;
+  result.polys = count;
+  return result;
+}
+
+int NavMesh::Impl::Corners(const PathEnds& ends, int polys, bool* limited) {
+  int count = 0;
+  const dtStatus status = query->findStraightPath(
+      glm::value_ptr(ends.startPt), glm::value_ptr(ends.endPt), corridor.data(), polys,
+      corners.data(), nullptr, nullptr, &count, static_cast<int>(corners.size() / 3));
+  if (dtStatusFailed(status)) return 0;
+  if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) *limited = true;
+  return count;
 }
 
 NavMesh::NavMesh() = default;
@@ -244,31 +275,21 @@ NavStatus NavMesh::FindPath(const glm::vec3& start, const glm::vec3& target, glm
       !Finite(target)) {
     return NavStatus::InvalidArgument;
   }
-  dtPolyRef startRef = 0;
-  dtPolyRef endRef = 0;
-  glm::vec3 startPt;
-  glm::vec3 endPt;
-  if (!_impl->Snap(start, &startRef, &startPt) || !_impl->Snap(target, &endRef, &endPt)) {
+  PathEnds ends;
+  if (!_impl->Snap(start, &ends.startRef, &ends.startPt) ||
+      !_impl->Snap(target, &ends.endRef, &ends.endPt)) {
     return NavStatus::OffMesh;
   }
-  bool unreachable = FlatDistance(endPt, target) > kOnMeshTolerance;
-  bool limited = false;
-  int polys = 0;
-  if (!_impl->Corridor(startRef, startPt, endRef, target, &endPt, &polys, &unreachable, &limited)) {
-    return NavStatus::OffMesh;
-  }
-
-  int corners = 0;
-  const int maxCorners = static_cast<int>(_impl->corners.size() / 3);
-  const dtStatus straight =
-      _impl->query->findStraightPath(glm::value_ptr(startPt), glm::value_ptr(endPt), _impl->corridor.data(), polys,
-                                     _impl->corners.data(), nullptr, nullptr, &corners, maxCorners);
-  if (dtStatusFailed(straight) || corners < 1) return NavStatus::OffMesh;
-  limited = limited || dtStatusDetail(straight, DT_BUFFER_TOO_SMALL);
+  const CorridorResult found = _impl->Corridor(ends, target);
+  if (found.polys == 0) return NavStatus::OffMesh;
+  bool limited = found.limited;
+  const bool unreachable = found.unreachable || FlatDistance(ends.endPt, target) > kOnMeshTolerance;
+  const int corners = _impl->Corners(ends, found.polys, &limited);
+  if (corners < 1) return NavStatus::OffMesh;
 
   // Corner 0 is the walkable start. Keep it only when the walker has to step onto the mesh first,
   // and always keep the end, even when it is the start.
-  const bool keepStart = corners == 1 || FlatDistance(startPt, start) > kOnMeshTolerance;
+  const bool keepStart = corners == 1 || FlatDistance(ends.startPt, start) > kOnMeshTolerance;
   int written = 0;
   for (int i = keepStart ? 0 : 1; i < corners; ++i) {
     if (written == maxWaypoints) {

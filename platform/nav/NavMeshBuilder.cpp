@@ -121,8 +121,8 @@ bool BlocksAgent(const NavObstacle& box, float agentHeight) {
   return bottom < agentHeight && top > 0.0f;
 }
 
-// Cuts each blocking footprint out of the floor. Done before erosion, so the erosion grows every cut
-// by the agent radius.
+// Cuts each blocking footprint out of the floor. Done before erosion, so the erosion grows every
+// cut by the agent radius.
 void MarkObstacles(rcContext& ctx, const NavBuildInput& input, const NavMeshSettings& settings,
                    rcCompactHeightfield& chf) {
   for (const NavObstacle& box : input.obstacles) {
@@ -142,8 +142,8 @@ std::unique_ptr<rcCompactHeightfield, CompactDeleter> BuildWalkableField(
     rcContext& ctx, const NavBuildInput& input, const NavMeshSettings& settings,
     const rcConfig& cfg) {
   std::unique_ptr<rcHeightfield, HeightfieldDeleter> hf(rcAllocHeightfield());
-  if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
-                                  cfg.ch)) {
+  if (!hf ||
+      !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
     return nullptr;
   }
   if (!RasterizeFloor(ctx, input, cfg, *hf)) return nullptr;
@@ -172,8 +172,8 @@ struct PolyMeshes {
 bool BuildPolyMeshes(rcContext& ctx, rcCompactHeightfield& chf, const rcConfig& cfg,
                      PolyMeshes* out) {
   std::unique_ptr<rcContourSet, ContourDeleter> contours(rcAllocContourSet());
-  if (!contours || !rcBuildContours(&ctx, chf, cfg.maxSimplificationError, cfg.maxEdgeLen,
-                                    *contours)) {
+  if (!contours ||
+      !rcBuildContours(&ctx, chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
     return false;
   }
   out->mesh.reset(rcAllocPolyMesh());
@@ -182,11 +182,11 @@ bool BuildPolyMeshes(rcContext& ctx, rcCompactHeightfield& chf, const rcConfig& 
   }
   out->detail.reset(rcAllocPolyMeshDetail());
   return out->detail && rcBuildPolyMeshDetail(&ctx, *out->mesh, chf, cfg.detailSampleDist,
-                                               cfg.detailSampleMaxError, *out->detail);
+                                              cfg.detailSampleMaxError, *out->detail);
 }
 
-NavStatus CreateTile(const PolyMeshes& meshes, const NavMeshSettings& settings,
-                     const rcConfig& cfg, NavTile* out) {
+NavStatus CreateTile(const PolyMeshes& meshes, const NavMeshSettings& settings, const rcConfig& cfg,
+                     NavTile* out) {
   rcPolyMesh& mesh = *meshes.mesh;
   for (int i = 0; i < mesh.npolys; ++i) {
     mesh.flags[i] = mesh.areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;

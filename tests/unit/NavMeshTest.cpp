@@ -1,14 +1,16 @@
-// Navigation mesh: paths keep off obstacles, unreachable targets end at the nearest reachable point,
-// bad input and misuse come back as status values.
+// Navigation mesh: paths keep off obstacles, unreachable targets end at the nearest reachable
+// point, bad input and misuse come back as status values.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
+#include <DetourAlloc.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -69,8 +71,8 @@ float Clearance(const glm::vec3& a3, const glm::vec3& b3, const NavObstacle& box
   const glm::vec2 half(box.halfExtents.x, box.halfExtents.z);
   if (SegmentCrossesRect(a, b, half)) return 0.0f;
   float best = std::min(PointRectDistance(a, half), PointRectDistance(b, half));
-  const glm::vec2 corners[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y},
-                                {-half.x, half.y}};
+  const glm::vec2 corners[4] = {
+      {-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
   for (const glm::vec2& c : corners) best = std::min(best, PointSegmentDistance(c, a, b));
   return best;
 }
@@ -159,23 +161,22 @@ TEST(NavMesh, PathGoesAroundOneWall) {
 }
 
 TEST(NavMesh, PathsThreadThroughSeveralObstacles) {
-  // A shop-like floor: rows of machines, a turned counter, a wall with a door gap.
+  // Machines in a row; two turned counters; a wall with doors at both ends; a post; a diamond.
   const std::vector<NavObstacle> boxes = {
-      Box(6, 5, 1, 1), Box(9, 5, 1, 1), Box(12, 5, 1, 1),     // a row of machines
-      Box(6, 15, 2, 0.6f, 30.0f), Box(14, 14, 1.5f, 0.5f, -60.0f),  // turned counters
-      Box(10, 10, 7, 0.3f),                                     // wall, doors at both ends
-      Box(3, 20, 0.5f, 3), Box(18, 3, 0.7f, 0.7f, 45.0f)};
+      Box(6, 5, 1, 1),      Box(9, 5, 1, 1),       Box(12, 5, 1, 1),
+      Box(6, 15, 2, 0.6f, 30.0f),                  Box(14, 14, 1.5f, 0.5f, -60.0f),
+      Box(10, 10, 7, 0.3f), Box(3, 20, 0.5f, 3),   Box(18, 3, 0.7f, 0.7f, 45.0f)};
   NavMesh nav;
   ASSERT_EQ(nav.Build(Floor(0, 0, 24, 24, boxes)), NavStatus::Ok);
 
   struct Case {
     glm::vec3 from, to;
   } cases[] = {
-      {{10, 0, 2}, {10, 0, 20}},  // through a door in the wall
-      {{2, 0, 2}, {20, 0, 22}},   // corner to corner across everything
+      {{10, 0, 2}, {10, 0, 20}},        // through a door in the wall
+      {{2, 0, 2}, {20, 0, 22}},         // corner to corner across everything
       {{7.5f, 0, 3}, {7.5f, 0, 7.5f}},  // between two machines of the row
-      {{1, 0, 18}, {20, 0, 15}},  // past the turned counters
-      {{22, 0, 1}, {16, 0, 5}},   // round the diamond
+      {{1, 0, 18}, {20, 0, 15}},        // past the turned counters
+      {{22, 0, 1}, {16, 0, 5}},         // round the diamond
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "(" << c.from.x << "," << c.from.z << ") -> (" << c.to.x
@@ -343,6 +344,33 @@ TEST(NavMesh, BoxesAboveTheAgentOrFlatOnTheFloorDoNotBlock) {
   EXPECT_EQ(path.points.size(), 2u) << "walks straight under and over them";
 }
 
+// Detour allocates through one hook; counting there shows the queries run on build-time buffers.
+int gDetourAllocs = 0;
+void* CountingAlloc(size_t size, dtAllocHint) {
+  ++gDetourAllocs;
+  return std::malloc(size);
+}
+void CountingFree(void* p) { std::free(p); }
+
+TEST(NavMesh, QueriesAllocateNothing) {
+  const std::vector<NavObstacle> boxes = {Box(10, 10, 0.5f, 6), Box(5, 15, 1, 1, 20.0f)};
+  NavBuildInput input = Floor(0, 0, 20, 20, boxes);
+  input.floors.push_back({24, 0, 30, 20});
+  NavMesh nav;
+  ASSERT_EQ(nav.Build(input), NavStatus::Ok);
+  dtAllocSetCustom(CountingAlloc, CountingFree);
+  gDetourAllocs = 0;
+  glm::vec3 buffer[16];
+  int count = 0;
+  const glm::vec3 targets[] = {{15, 0, 10}, {10, 0, 10}, {5, 0, -30}, {27, 0, 10}};
+  for (const glm::vec3& target : targets) {
+    nav.FindPath({2, 0, 10}, target, buffer, 16, &count);
+    nav.NearestPoint(target, &buffer[0]);
+  }
+  dtAllocSetCustom(nullptr, nullptr);
+  EXPECT_EQ(gDetourAllocs, 0);
+}
+
 TEST(NavMesh, ShopSizedBuildAndQueries) {
   // 40 x 40 floor with 60 boxes in a loose grid, some turned, like a busy late-game shop.
   NavBuildInput input = Floor(0, 0, 40, 40);
@@ -372,16 +400,18 @@ TEST(NavMesh, ShopSizedBuildAndQueries) {
     to = glm::vec3(random.Range(0.0f, 40.0f), 0, random.Range(0.0f, 40.0f));
     const auto q0 = std::chrono::steady_clock::now();
     const Path path = Walk(nav, from, to);
-    queryMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - q0).count();
+    queryMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - q0).count();
     ASSERT_FALSE(NavFailed(path.status)) << NavStatusName(path.status);
     ASSERT_GE(path.points.size(), 2u);
     reached += path.status == NavStatus::Ok ? 1 : 0;
     ExpectClearOf(path, input.obstacles, 0.0f);
     if (testing::Test::HasFailure()) break;
   }
-  std::printf("[ navmesh ] 40x40 floor, %zu boxes: build %.1f ms, %d polygons; %d queries, %.3f ms "
-              "each, %d reached their target\n",
-              input.obstacles.size(), buildMs, nav.PolyCount(), queries, queryMs / queries, reached);
+  std::printf(
+      "[ navmesh ] 40x40 floor, %zu boxes: build %.1f ms, %d polygons; %d queries, %.3f ms "
+      "each, %d reached their target\n",
+      input.obstacles.size(), buildMs, nav.PolyCount(), queries, queryMs / queries, reached);
   EXPECT_LT(buildMs, 5000.0) << "a level load must not stall";
 }
 
