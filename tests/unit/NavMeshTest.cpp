@@ -13,6 +13,7 @@
 #include <DetourAlloc.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -129,6 +130,19 @@ TEST(NavGeometryCheck, SegmentVersusBox) {
   EXPECT_GT(Clearance({-3, 0, 1.5f}, {3, 0, 1.5f}, box), 0.0f);  // clears the 45-degree diamond
   EXPECT_EQ(Clearance({-3, 0, 1.3f}, {3, 0, 1.3f}, box), 0.0f);  // its top corner is at z = 1.414
   EXPECT_NEAR(Clearance({-3, 0, 0}, {3, 0, 0}, Box(0, 3, 1, 1)), 2.0f, 1e-5f);
+}
+
+TEST(NavGeometryCheck, FootprintTurnsLikeAnObjectsYaw) {
+  // An obstacle's yaw is an object's Euler y angle, so a turned machine's footprint matches its body.
+  const NavObstacle box{glm::vec3(3, 0.5f, -2), glm::vec3(1.5f, 0.5f, 0.5f), 35.0f};
+  const glm::quat turn(glm::radians(glm::vec3(0, box.yawDegrees, 0)));
+  const glm::vec3 local[4] = {{-1.5f, 0, -0.5f}, {1.5f, 0, -0.5f}, {1.5f, 0, 0.5f}, {-1.5f, 0, 0.5f}};
+  const auto corners = NavFootprint(box);
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec3 world = box.center + turn * local[i];
+    EXPECT_NEAR(corners[i].x, world.x, 1e-5f) << "corner " << i;
+    EXPECT_NEAR(corners[i].y, world.z, 1e-5f) << "corner " << i;
+  }
 }
 
 TEST(NavMesh, StraightPathWhenNothingIsInTheWay) {
