@@ -207,31 +207,34 @@ void Animator::OnChange(const AnimatorParameter& p, AnimatorChange change) {
   // Copy the name: a clip's actions may add parameters and move the one we were given.
   const std::string parameter = p.name;
   bool ran = false;
-  for (const AnimatorClip& clip : clips) {
-    if (clip.parameter != parameter || clip.when != change) continue;
-    RunClip(clip);
+  for (size_t i = 0; i < clips.size(); ++i) {
+    if (clips[i].parameter != parameter || clips[i].when != change) continue;
+    RunClip(i);
     ran = true;
   }
   if (ran && change == AnimatorChange::Fired)
     if (AnimatorParameter* fired = Lookup(parameter)) fired->value = false;
 }
 
-void Animator::RunClip(const AnimatorClip& clip) {
-  for (const std::string& cut : clip.cancels) Cancel(cut);
+void Animator::RunClip(size_t index) {
+  // Copies: the clip list may grow while its own actions run.
+  const std::vector<std::string> cancels = clips[index].cancels;
+  for (const std::string& cut : cancels) Cancel(cut);
   const double now = Now();
-  for (const AnimatorAction& action : clip.actions) {
+  for (size_t a = 0; index < clips.size() && a < clips[index].actions.size(); ++a) {
+    const AnimatorAction& action = clips[index].actions[a];
     if (action.delay > 0) {
-      _pending.push_back({now + action.delay, ++_order, &clip, &action});
+      _pending.push_back({now + action.delay, ++_order, index, a, clips[index].parameter});
       continue;
     }
-    Perform(clip, action);
+    Perform(index, a);
     // A called method may have deactivated or destroyed us; the rest of the clip is dropped.
     if (!isActiveAndEnabled()) return;
   }
 }
 
 void Animator::Cancel(const std::string& parameter) {
-  std::erase_if(_pending, [&](const Pending& p) { return p.clip->parameter == parameter; });
+  std::erase_if(_pending, [&](const Pending& p) { return p.parameter == parameter; });
   for (size_t i = _visuals.size(); i-- > 0;)
     if (_visuals[i].parameter == parameter) StopVisualAt(i);
 }
@@ -244,7 +247,9 @@ GameObject* Animator::ResolveTarget(const AnimatorAction& action) const {
   return target;
 }
 
-void Animator::Perform(const AnimatorClip& clip, const AnimatorAction& action) {
+void Animator::Perform(size_t clipIndex, size_t actionIndex) {
+  if (clipIndex >= clips.size() || actionIndex >= clips[clipIndex].actions.size()) return;  // data changed meanwhile
+  const AnimatorAction action = clips[clipIndex].actions[actionIndex];
   GameObject* target = ResolveTarget(action);
   if (!target) return;
   switch (action.kind) {
@@ -255,7 +260,7 @@ void Animator::Perform(const AnimatorClip& clip, const AnimatorAction& action) {
       target->SetActive(false);
       break;
     case AnimatorActionKind::Play:
-      PlayVisual(target, clip, action);
+      PlayVisual(target, clips[clipIndex].parameter, action);
       break;
     case AnimatorActionKind::Call:
       if (target->SendMessage(action.method) == 0)
@@ -267,7 +272,7 @@ void Animator::Perform(const AnimatorClip& clip, const AnimatorAction& action) {
 
 // [SECTION] Visual clips
 
-void Animator::PlayVisual(GameObject* target, const AnimatorClip& clip, const AnimatorAction& action) {
+void Animator::PlayVisual(GameObject* target, const std::string& parameter, const AnimatorAction& action) {
   glm::vec3 rest = target->transform().localScale;
   for (size_t i = _visuals.size(); i-- > 0;) {
     if (_visuals[i].target.Get() != target) continue;
@@ -280,7 +285,7 @@ void Animator::PlayVisual(GameObject* target, const AnimatorClip& clip, const An
   v.clip = action.clip;
   v.startTime = Now();
   v.duration = action.duration;
-  v.parameter = clip.parameter;
+  v.parameter = parameter;
   v.restScale = rest;
   if (v.clip == AnimatorVisualClip::ScaleIn && v.duration > 0) target->transform().localScale = glm::vec3(0.0f);
   _visuals.push_back(std::move(v));
@@ -324,7 +329,7 @@ void Animator::RunDueActions() {
     if (next == _pending.end()) return;
     const Pending due = *next;
     _pending.erase(next);
-    Perform(*due.clip, *due.action);
+    Perform(due.clip, due.action);
   }
 }
 

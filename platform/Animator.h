@@ -124,7 +124,8 @@ struct FieldTraits<AnimatorClip> {
 class Animator : public Component {
   SUDS_COMPONENT(Animator)
  public:
-  // Prefab data. Change only before Awake (or call Rebuild after changing it in code).
+  // Prefab data. Clips added later run too; the parameters they imply appear on first use, or at
+  // once after Rebuild().
   std::vector<AnimatorParameter> declaredParameters;
   std::vector<AnimatorClip> clips;
 
@@ -158,18 +159,20 @@ class Animator : public Component {
   struct Pending {
     double due;
     long order;
-    const AnimatorClip* clip;
-    const AnimatorAction* action;
+    // Indices, not pointers: a called method may add clips while actions wait.
+    size_t clip;
+    size_t action;
+    std::string parameter;
   };
 
   void EnsureBuilt() const;
   AnimatorParameter* Lookup(std::string_view name) const;
   AnimatorParameter& Obtain(std::string_view name, AnimatorParameterKind kind);
   void OnChange(const AnimatorParameter& p, AnimatorChange change);
-  void RunClip(const AnimatorClip& clip);
+  void RunClip(size_t clip);
   void Cancel(const std::string& parameter);
-  void Perform(const AnimatorClip& clip, const AnimatorAction& action);
-  void PlayVisual(GameObject* target, const AnimatorClip& clip, const AnimatorAction& action);
+  void Perform(size_t clip, size_t action);
+  void PlayVisual(GameObject* target, const std::string& parameter, const AnimatorAction& action);
   void StopVisualAt(size_t index);
   void AdvanceVisuals();
   void RunDueActions();
