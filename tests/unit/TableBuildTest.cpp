@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "Version.h"
@@ -148,6 +149,29 @@ TEST_F(TableBuildDir, OneBadFileRejectsTheWholeSet) {
   EXPECT_FALSE(r.tables.has_value());
   EXPECT_TRUE(Mentions(r.errors, "Customers.csv:2:")) << Joined(r.errors);
   EXPECT_TRUE(Mentions(r.errors, "Upgrades.csv: cannot be read")) << Joined(r.errors);
+}
+
+}  // namespace
+}  // namespace suds
+
+namespace suds {
+namespace {
+
+// The JSON form lists the fields in their fixed order and reads back as the same record.
+TEST(TableConfig, JsonKeepsFieldOrderAndReadsBack) {
+  ConfigData config;
+  config.DefaultCredit = -5;
+  config.PlayerSpeed = 5.25f;
+  config.DonateClothesNums = {4};
+  nlohmann::ordered_json json = ConfigToJson(config);
+  ASSERT_EQ(json.size(), 32u);
+  EXPECT_EQ(json.begin().key(), "DefaultCredit");
+  EXPECT_EQ((--json.end()).key(), "DonateClothesNums");
+
+  ConfigData back;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(ReadConfigJson(json.dump(), "Config.json", back, errors)) << Joined(errors);
+  EXPECT_EQ(ConfigToJson(back), json);
 }
 
 }  // namespace
