@@ -17,11 +17,9 @@ bool IsBlank(const std::vector<std::string>& cells) {
 
 // The sheet's row as LoadData takes it: the cells the row has are texts (empty ones
 // included); the cells it ends before are absent.
-CellRow ToCellRow(const std::vector<std::string>& cells, size_t columns) {
-  CellRow row(cells.begin(), cells.end());
-  if (row.size() < columns) row.resize(columns);
-  return row;
-}
+// Every cell a CSV row holds is a text (perhaps empty); a row that stops short of its sheet's
+// columns is rejected by LoadData rather than read with made-up zeros.
+CellRow ToCellRow(const std::vector<std::string>& cells) { return CellRow(cells.begin(), cells.end()); }
 
 std::string At(const std::string& file, int line) { return file + ":" + std::to_string(line) + ": "; }
 
@@ -45,7 +43,7 @@ bool ReadSheet(std::string_view text, const std::string& file, std::vector<Row>&
     const CsvRow& csvRow = csv.rows[i];
     if (IsBlank(csvRow.cells)) continue;
     Row row;
-    if (RowStatus s = row.LoadData(ToCellRow(csvRow.cells, Row::kColumns.size())); !s.Ok()) {
+    if (RowStatus s = row.LoadData(ToCellRow(csvRow.cells)); !s.Ok()) {
       errors.push_back(At(file, csvRow.line) + s.error);
       continue;
     }

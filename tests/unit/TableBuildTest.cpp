@@ -67,32 +67,34 @@ TEST(TableBuild, BadRowsAreReportedWithFileAndLine) {
       "Id,Name,Price,UnlockId,Type,GroupId,Maxout,Maxput,Shopper,MaxShopper,ShopperFrequency\n"
       "101,Reception,0,0,1,1,0,40,1,3,4\n"
       "102,Basket,0\n"                           // ends before the list cell
-      "103,Washer,0,102,3,1,12,6,0,1\n"          // last decimal absent: reads 0
+      "103,Washer,0,102,3,1,12,6,0,1\n"          // one cell short
       "101,Again,0,0,1,1,0,40,1,3,4\n";          // repeated id
   EXPECT_FALSE(ReadMachinesCsv(text, "Machines.csv", machines, errors));
   EXPECT_TRUE(machines.empty());  // nothing half-loaded
-  EXPECT_TRUE(Mentions(errors, "Machines.csv:3: column 3 (UnlockId) is absent")) << Joined(errors);
+  EXPECT_TRUE(Mentions(errors, "Machines.csv:3: row has 3 cells; a Machines row needs 11")) << Joined(errors);
+  EXPECT_TRUE(Mentions(errors, "Machines.csv:4: row has 10 cells")) << Joined(errors);
   EXPECT_TRUE(Mentions(errors, "Machines.csv:5: Id 101 is already used on line 2")) << Joined(errors);
-  EXPECT_EQ(errors.size(), 2u) << Joined(errors);
+  EXPECT_EQ(errors.size(), 3u) << Joined(errors);
 
   std::vector<ShopperDataCell> customers;
   errors.clear();
   EXPECT_FALSE(ReadCustomersCsv("h\n1,1\n", "Customers.csv", customers, errors));
-  EXPECT_TRUE(Mentions(errors, "Customers.csv:2: column 2 (ModelPaths) is absent")) << Joined(errors);
+  EXPECT_TRUE(Mentions(errors, "Customers.csv:2: row has 2 cells")) << Joined(errors);
 }
 
-TEST(TableBuild, UpgradeRowMayEndBeforeColumnNine) {
+TEST(TableBuild, UpgradeRowWithEmptyCellsReads) {
   std::vector<UpgradeDataCell> upgrades;
   std::vector<std::string> errors;
-  ASSERT_TRUE(ReadUpgradesCsv("header\r\n1,0,2,Carry,50,0,2,0,0\r\n,,,\r\n", "Upgrades.csv", upgrades, errors))
+  ASSERT_TRUE(ReadUpgradesCsv("header\r\n1,0,2,Carry,50,0,2,0,,,,\r\n,,,\r\n", "Upgrades.csv", upgrades, errors))
       << Joined(errors);
   ASSERT_EQ(upgrades.size(), 1u);  // the blank spreadsheet row is skipped
+  EXPECT_TRUE(upgrades[0].UnlockUpgradeId.empty());
   EXPECT_TRUE(upgrades[0].UnlockMachineId.empty());
-  EXPECT_FALSE(upgrades[0].Describe.has_value());
+  EXPECT_EQ(upgrades[0].Describe, std::optional<std::string>(""));
 
   errors.clear();
   EXPECT_FALSE(ReadUpgradesCsv("header\n1,0,2,Carry,50,0,2,0\n", "Upgrades.csv", upgrades, errors));
-  EXPECT_TRUE(Mentions(errors, "Upgrades.csv:2: column 8 (UnlockUpgradeId) is absent")) << Joined(errors);
+  EXPECT_TRUE(Mentions(errors, "Upgrades.csv:2: row has 8 cells")) << Joined(errors);
 }
 
 class TableBuildDir : public ::testing::Test {
