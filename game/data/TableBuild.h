@@ -2,7 +2,7 @@
 // TableBuild: reads the four game tables from content/tables/ into their containers.
 //
 // Read first: Machines.csv, Upgrades.csv and Customers.csv hold one header row, then one row
-// per record in the sheet's column order (DataCells.h). Cells a row ends before are absent.
+// per record in the sheet's column order (DataCells.h); a row with fewer cells is refused.
 // Config.json holds one ConfigData object. The build either gives all four tables or only
 // the list of what is wrong, each message with its file and line (or field): a half-loaded
 // shop never starts.
