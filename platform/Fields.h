@@ -16,7 +16,9 @@
 //   Ref<SomeComponent>                an object path; the component is looked up on that object
 // Problems are reported as text by the reader; the loader adds the file and the object path.
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -40,14 +42,11 @@ class FieldContext {
   virtual void Report(const std::string& problem) = 0;
 };
 
-// Enumerations used as fields specialise this with a name table:
-//   template <> struct EnumTraits<CarryType> { static const EnumName<CarryType>* Names(); };
-// where Names() ends with an entry whose name is null.
-template <class E>
-struct EnumName {
-  const char* name;
-  E value;
-};
+// Enumerations used as fields specialise this with a lookup by name:
+//   template <> struct EnumTraits<CarryType> {
+//     static std::optional<CarryType> FromName(std::string_view name);
+//   };
+// A field of an enumeration without one does not compile, which is the point.
 template <class E>
 struct EnumTraits;
 
@@ -135,11 +134,10 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
       return {};
     }
     if (j.is_string()) {
-      for (const EnumName<E>* n = EnumTraits<E>::Names(); n->name; ++n)
-        if (j.get<std::string>() == n->name) {
-          v = n->value;
-          return {};
-        }
+      if (std::optional<E> found = EnumTraits<E>::FromName(j.get<std::string>())) {
+        v = *found;
+        return {};
+      }
       return "unknown value \"" + j.get<std::string>() + "\"";
     }
     return "expected a value name";

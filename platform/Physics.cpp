@@ -11,11 +11,11 @@ namespace suds {
 
 template <>
 struct EnumTraits<ColliderShape> {
-  static const EnumName<ColliderShape>* Names() {
-    static const EnumName<ColliderShape> names[] = {
-        {"Box", ColliderShape::Box}, {"Sphere", ColliderShape::Sphere}, {"Capsule", ColliderShape::Capsule},
-        {nullptr, ColliderShape::Box}};
-    return names;
+  static std::optional<ColliderShape> FromName(std::string_view name) {
+    if (name == "Box") return ColliderShape::Box;
+    if (name == "Sphere") return ColliderShape::Sphere;
+    if (name == "Capsule") return ColliderShape::Capsule;
+    return std::nullopt;
   }
 };
 
