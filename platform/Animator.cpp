@@ -13,39 +13,48 @@ namespace suds {
 
 // [SECTION] Names of the enumerations in prefab data
 
-const EnumName<AnimatorParameterKind>* EnumTraits<AnimatorParameterKind>::Names() {
-  static const EnumName<AnimatorParameterKind> names[] = {{"Bool", AnimatorParameterKind::Bool},
-                                                          {"Trigger", AnimatorParameterKind::Trigger},
-                                                          {nullptr, AnimatorParameterKind::Bool}};
-  return names;
+namespace {
+template <class E>
+struct Named {
+  const char* name;
+  E value;
+};
+template <class E, size_t N>
+std::optional<E> FromTable(const Named<E> (&table)[N], std::string_view name) {
+  for (const Named<E>& n : table)
+    if (name == n.name) return n.value;
+  return std::nullopt;
 }
-const EnumName<AnimatorChange>* EnumTraits<AnimatorChange>::Names() {
-  static const EnumName<AnimatorChange> names[] = {{"True", AnimatorChange::True},
-                                                   {"False", AnimatorChange::False},
-                                                   {"Fired", AnimatorChange::Fired},
-                                                   {nullptr, AnimatorChange::Fired}};
-  return names;
+constexpr Named<AnimatorParameterKind> kParameterKinds[] = {{"Bool", AnimatorParameterKind::Bool},
+                                                           {"Trigger", AnimatorParameterKind::Trigger}};
+constexpr Named<AnimatorChange> kChanges[] = {
+    {"True", AnimatorChange::True}, {"False", AnimatorChange::False}, {"Fired", AnimatorChange::Fired}};
+constexpr Named<AnimatorActionKind> kActionKinds[] = {{"Activate", AnimatorActionKind::Activate},
+                                                     {"Deactivate", AnimatorActionKind::Deactivate},
+                                                     {"Play", AnimatorActionKind::Play},
+                                                     {"Call", AnimatorActionKind::Call}};
+constexpr Named<AnimatorVisualClip> kVisualClips[] = {{"None", AnimatorVisualClip::None},
+                                                     {"ScaleIn", AnimatorVisualClip::ScaleIn},
+                                                     {"Wobble", AnimatorVisualClip::Wobble},
+                                                     {"Spin", AnimatorVisualClip::Spin}};
+}  // namespace
+
+std::optional<AnimatorParameterKind> EnumTraits<AnimatorParameterKind>::FromName(std::string_view name) {
+  return FromTable(kParameterKinds, name);
 }
-const EnumName<AnimatorActionKind>* EnumTraits<AnimatorActionKind>::Names() {
-  static const EnumName<AnimatorActionKind> names[] = {{"Activate", AnimatorActionKind::Activate},
-                                                       {"Deactivate", AnimatorActionKind::Deactivate},
-                                                       {"Play", AnimatorActionKind::Play},
-                                                       {"Call", AnimatorActionKind::Call},
-                                                       {nullptr, AnimatorActionKind::Activate}};
-  return names;
+std::optional<AnimatorChange> EnumTraits<AnimatorChange>::FromName(std::string_view name) {
+  return FromTable(kChanges, name);
 }
-const EnumName<AnimatorVisualClip>* EnumTraits<AnimatorVisualClip>::Names() {
-  static const EnumName<AnimatorVisualClip> names[] = {{"None", AnimatorVisualClip::None},
-                                                       {"ScaleIn", AnimatorVisualClip::ScaleIn},
-                                                       {"Wobble", AnimatorVisualClip::Wobble},
-                                                       {"Spin", AnimatorVisualClip::Spin},
-                                                       {nullptr, AnimatorVisualClip::None}};
-  return names;
+std::optional<AnimatorActionKind> EnumTraits<AnimatorActionKind>::FromName(std::string_view name) {
+  return FromTable(kActionKinds, name);
+}
+std::optional<AnimatorVisualClip> EnumTraits<AnimatorVisualClip>::FromName(std::string_view name) {
+  return FromTable(kVisualClips, name);
 }
 
 const char* ToString(AnimatorVisualClip clip) {
-  for (const auto* n = EnumTraits<AnimatorVisualClip>::Names(); n->name; ++n)
-    if (n->value == clip) return n->name;
+  for (const auto& n : kVisualClips)
+    if (n.value == clip) return n.name;
   return "None";
 }
 

@@ -33,6 +33,7 @@
 //   paths relative to the animator's object ("Model/Door"); empty means the object itself. A
 //   parameter named only by clips gets the kind its clips imply. A "Play" with a duration of 0 or
 //   less loops until another Play on the target (clip "None" stops and restores the rest look).
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,19 +54,19 @@ enum class AnimatorVisualClip { None, ScaleIn, Wobble, Spin };
 
 template <>
 struct EnumTraits<AnimatorParameterKind> {
-  static const EnumName<AnimatorParameterKind>* Names();
+  static std::optional<AnimatorParameterKind> FromName(std::string_view name);
 };
 template <>
 struct EnumTraits<AnimatorChange> {
-  static const EnumName<AnimatorChange>* Names();
+  static std::optional<AnimatorChange> FromName(std::string_view name);
 };
 template <>
 struct EnumTraits<AnimatorActionKind> {
-  static const EnumName<AnimatorActionKind>* Names();
+  static std::optional<AnimatorActionKind> FromName(std::string_view name);
 };
 template <>
 struct EnumTraits<AnimatorVisualClip> {
-  static const EnumName<AnimatorVisualClip>* Names();
+  static std::optional<AnimatorVisualClip> FromName(std::string_view name);
 };
 const char* ToString(AnimatorVisualClip clip);
 

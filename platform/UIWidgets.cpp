@@ -76,11 +76,10 @@ void InvokeEventCalls(const std::vector<UIEventCall>& calls, const Component& wi
 
 // [SECTION] Canvas, Text, Image
 
-const EnumName<CanvasRenderMode>* EnumTraits<CanvasRenderMode>::Names() {
-  static const EnumName<CanvasRenderMode> names[] = {{"ScreenSpace", CanvasRenderMode::ScreenSpace},
-                                                     {"WorldSpace", CanvasRenderMode::WorldSpace},
-                                                     {nullptr, CanvasRenderMode::ScreenSpace}};
-  return names;
+std::optional<CanvasRenderMode> EnumTraits<CanvasRenderMode>::FromName(std::string_view name) {
+  if (name == "ScreenSpace") return CanvasRenderMode::ScreenSpace;
+  if (name == "WorldSpace") return CanvasRenderMode::WorldSpace;
+  return std::nullopt;
 }
 
 void Canvas::DeclareFields(FieldList& f) { f("renderMode", renderMode)("sortingOrder", sortingOrder); }

@@ -12,7 +12,9 @@
 //
 // Widgets hold state only; game code sets it, the frontend draws it, tests read it. Whether a
 // widget shows is its object's active flag.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -49,7 +51,7 @@ void InvokeEventCalls(const std::vector<UIEventCall>& calls, const Component& wi
 enum class CanvasRenderMode { ScreenSpace, WorldSpace };
 template <>
 struct EnumTraits<CanvasRenderMode> {
-  static const EnumName<CanvasRenderMode>* Names();
+  static std::optional<CanvasRenderMode> FromName(std::string_view name);
 };
 
 class Canvas : public Component {
