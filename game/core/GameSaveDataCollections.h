@@ -15,7 +15,9 @@
 
 namespace suds {
 
-// List<T>: capacity 0 -> 4 -> 8 -> 16 ...; every change bumps the version.
+// List<T>: capacity 0 -> 4 -> 8 -> 16 ...; every change bumps the version. A freed slot keeps
+// its old value, as .NET leaves value-type slots (a class-typed list writes spare slots as
+// nulls whatever they hold), and a value-type list writes them as they are.
 template <class T>
 class SaveList {
  public:
@@ -37,12 +39,10 @@ class SaveList {
     if (index < 0 || index >= _size) return;
     --_size;
     std::move(_items.begin() + index + 1, _items.begin() + _size + 1, _items.begin() + index);
-    _items[static_cast<size_t>(_size)] = T{};
     ++_version;
   }
   void Clear() {
     Materialize();
-    std::fill(_items.begin(), _items.begin() + _size, T{});
     _size = 0;
     ++_version;
   }
@@ -72,9 +72,10 @@ class SaveList {
     return list;
   }
 
-  // Equal content and bookkeeping (the sharing of empty arrays aside).
+  // Equal content and bookkeeping; spare slots and the sharing of empty arrays aside.
   bool operator==(const SaveList& other) const {
-    return _null == other._null && _size == other._size && _version == other._version && _items == other._items;
+    return _null == other._null && _size == other._size && _version == other._version &&
+           Capacity() == other.Capacity() && std::equal(begin(), end(), other.begin());
   }
 
  private:
