@@ -265,7 +265,8 @@ bool IsGenericOf(const std::string& name, const std::string& generic, const std:
 
 class RecordDecoder {
  public:
-  RecordDecoder(const nrbf::Document& doc, GameSaveFormat& format) : _doc(doc), _format(format) {}
+  RecordDecoder(const nrbf::Document& doc, size_t inputSize, GameSaveFormat& format)
+      : _doc(doc), _inputSize(inputSize), _format(format) {}
   nrbf::Status Run(GameSaveData& data);
 
  private:
@@ -285,6 +286,7 @@ class RecordDecoder {
   int32_t EmptyTag(int32_t arrayId, int32_t length, size_t offset);
 
   const nrbf::Document& _doc;
+  size_t _inputSize;
   GameSaveFormat& _format;
   nrbf::Status _status;
   std::set<int32_t> _visited;
@@ -440,6 +442,8 @@ bool RecordDecoder::ReadGroupList(const nrbf::Value& value, const nrbf::Object& 
 
 // Class form: `size` references, then nulls. Value-type form: every slot written in place.
 bool RecordDecoder::ReadGroupItems(const nrbf::Object& array, int32_t size, std::vector<ColourantGroup>& items) {
+  // Null runs make a long class-form array cheap to declare; its slots must not be.
+  if (static_cast<size_t>(array.elementCount) > _inputSize) return Fail(array.offset, "Colourants capacity out of range");
   items.assign(static_cast<size_t>(array.elementCount), ColourantGroup{});
   int32_t index = 0;
   for (const auto& element : array.elements) {
@@ -530,7 +534,7 @@ nrbf::Status DecodeGameSaveData(const uint8_t* bytes, size_t size, GameSaveData&
   nrbf::Status status = nrbf::ReadDocument(bytes, size, doc);
   if (!status.ok) return status;
   GameSaveFormat read = format;
-  status = RecordDecoder(doc, read).Run(data);
+  status = RecordDecoder(doc, size, read).Run(data);
   if (status.ok) format = read;
   return status;
 }

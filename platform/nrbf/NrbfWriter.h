@@ -36,12 +36,13 @@ class Writer {
   void Int64(int64_t v);
   void Boolean(bool v);
   void String(const std::string& s);  // length-prefixed
+  void Byte(uint8_t v) { _bytes.push_back(v); }
 
   const std::vector<uint8_t>& Bytes() const { return _bytes; }
   std::vector<uint8_t> Take() { return std::move(_bytes); }
 
  private:
-  void U8(uint8_t v) { _bytes.push_back(v); }
+  void U8(uint8_t v) { Byte(v); }
   void Record(RecordType type) { U8(static_cast<uint8_t>(type)); }
   void Type(const MemberType& type);
 
