@@ -513,12 +513,18 @@ nrbf::Status RecordDecoder::Run(GameSaveData& data) {
       return _status;
     }
   }
+  // The name goes into type names such as List`1[[ColourantGroup, <name>]] when written.
+  std::string library = _doc.LibraryOf(info);
+  if (library.find_first_of("[]") != std::string::npos) {
+    Fail(root->offset, "library name is not an assembly name");
+    return _status;
+  }
   d.Money = v[0]->AsInt32();
   d.OnlineMahcineTimeStamp = v[6]->AsInt64();
   d.DonationCredit = v[7]->AsInt32();
   d.VIPAppear = v[8]->bits != 0;
   data = std::move(d);
-  _format.LibraryName = _doc.LibraryOf(info);
+  _format.LibraryName = library;
   if (_groupForm >= 0) _format.ColourantGroupIsStruct = _groupForm == 1;
   return _status;
 }

@@ -103,14 +103,9 @@ struct Variant {
 };
 const Variant kVariants[] = {{"class", false}, {"struct", true}};
 
-class SaveConformance : public ::testing::TestWithParam<SaveCase> {
- public:
-  static void SetUpTestSuite() {
-    for (const Variant& v : kVariants) RunMono(v);
-  }
-
- protected:
-  static void RunMono(const Variant& v) {
+// Writes our files for every case, then lets Mono build, write and check them: one run.
+struct MonoRun {
+  static void Run(const Variant& v) {
     fs::path dir = v.Dir();
     fs::remove_all(dir);
     fs::create_directories(dir / "ours");
@@ -122,7 +117,7 @@ class SaveConformance : public ::testing::TestWithParam<SaveCase> {
     std::string compile = std::string(SUDS_MCS) + (v.isStruct ? " -define:STRUCT_GROUP" : "") + " -out:" +
                           (dir / "Assembly-CSharp.exe").string() + " " + source + " > " + (dir / "mcs.log").string() + " 2>&1";
     if (std::system(compile.c_str()) != 0) {
-      s_setupError = "mcs failed: see " + (dir / "mcs.log").string();
+      setupError = "mcs failed: see " + (dir / "mcs.log").string();
       return;
     }
     std::string run = std::string(SUDS_MONO) + " " + (dir / "Assembly-CSharp.exe").string() + " " + SUDS_TEST_DIR +
@@ -135,12 +130,12 @@ class SaveConformance : public ::testing::TestWithParam<SaveCase> {
       if (word != "CASE") continue;
       log >> name;
       std::getline(log, rest);
-      s_results[v.name][name] = rest.substr(rest.find_first_not_of(' '));
+      results[v.name][name] = rest.substr(rest.find_first_not_of(' '));
     }
   }
 
-  static inline std::string s_setupError;
-  static inline std::map<std::string, std::map<std::string, std::string>> s_results;
+  static inline std::string setupError;
+  static inline std::map<std::string, std::map<std::string, std::string>> results;
 };
 
 size_t FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
@@ -149,18 +144,16 @@ size_t FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>
   return i;
 }
 
-TEST_P(SaveConformance, MatchesMonoBothWays) {
-  ASSERT_EQ(s_setupError, "");
-  const SaveCase& c = GetParam();
+void CheckCase(const SaveCase& c) {
   GameSaveData built = Build(c);
   for (const Variant& v : kVariants) {
     SCOPED_TRACE(v.name);
-    EXPECT_EQ(s_results[v.name][c.name], "ok") << "Mono reading our file";
+    EXPECT_EQ(MonoRun::results[v.name][c.name], "ok") << "Mono reading our file";
 
     std::vector<uint8_t> mono = ReadBytes(v.Dir() / "mono" / (c.name + ".bin"));
     std::vector<uint8_t> ours = ReadBytes(v.Dir() / "ours" / (c.name + ".bin"));
     ASSERT_FALSE(mono.empty());
-    EXPECT_EQ(ours, mono) << "first difference at byte " << FirstDifference(ours, mono);
+    EXPECT_TRUE(ours == mono) << "first difference at byte " << FirstDifference(ours, mono);
 
     GameSaveData read;
     GameSaveFormat format;
@@ -170,12 +163,22 @@ TEST_P(SaveConformance, MatchesMonoBothWays) {
     EXPECT_EQ(format.LibraryName, GameSaveFormat::kDefaultLibraryName);
     EXPECT_EQ(format.ColourantGroupIsStruct, v.isStruct && built.Colourants.Capacity() > 0);
     format.ColourantGroupIsStruct = v.isStruct;
-    EXPECT_EQ(EncodeGameSaveData(read, format), mono) << "read and written back";
+    EXPECT_TRUE(EncodeGameSaveData(read, format) == mono) << "read and written back";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SaveConformance, ::testing::ValuesIn(LoadCases()),
-                         [](const ::testing::TestParamInfo<SaveCase>& p) { return p.param.name; });
+// One test over the whole table: ctest runs every test in its own process, and Mono starts
+// once per form of ColourantGroup this way.
+TEST(SaveConformance, EveryCaseMatchesMonoBothWays) {
+  for (const Variant& v : kVariants) MonoRun::Run(v);
+  ASSERT_EQ(MonoRun::setupError, "");
+  std::vector<SaveCase> cases = LoadCases();
+  ASSERT_GE(cases.size(), 20u);
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CheckCase(c);
+  }
+}
 
 }  // namespace
 }  // namespace suds
