@@ -1,0 +1,94 @@
+#pragma once
+// Component: the base of every behaviour placed on a game object. Read this file first, then
+// GameObject.h and World.h.
+//
+// [SECTION] Hooks, in the order one frame calls them (see World::Tick):
+//   Awake        once, when the component is created on an active object (or first activated)
+//   OnEnable     each time it becomes active and enabled
+//   Start        once, on the first frame it is active and enabled, before its first Update
+//   FixedUpdate  every physics step (0.02 s of scaled time)
+//   OnTrigger*   after each physics step, for the trigger volumes on this component's object
+//   Update       every frame
+//   LateUpdate   every frame, after routines and tweens
+//   OnDisable    each time it stops being active and enabled
+//   OnDestroy    once, when its object is destroyed at the end of the frame
+//
+// [SECTION] Execution order: components run in ascending ExecutionOrder(), then in creation order.
+// GameMgr returns a late order so that its Awake runs after every other placed object's.
+#include <string>
+
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+namespace suds {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+struct FieldList;
+
+class Component : public Trackable {
+ public:
+  virtual ~Component() = default;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider* /*other*/) {}
+  virtual void OnTriggerStay(Collider* /*other*/) {}
+  virtual void OnTriggerExit(Collider* /*other*/) {}
+  // A method called by name (animator events, GameObject::SendMessage). True if handled.
+  virtual bool OnMessage(const std::string& /*method*/) { return false; }
+
+  // Per-class order of hooks; lower runs first. Default 0.
+  virtual int ExecutionOrder() const { return 0; }
+  // The class name used in prefabs, levels and logs.
+  virtual const char* TypeName() const = 0;
+  // Fields set on placed objects (prefabs and levels); see platform/Fields.h.
+  virtual void DeclareFields(FieldList& /*fields*/) {}
+
+  GameObject* gameObject() const { return _gameObject; }
+  Transform& transform() const;
+  World& world() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+
+  // Starts a routine owned by this component's object (see platform/Routine.h). An inactive
+  // object cannot start one: that is logged and an empty handle returned.
+  RoutineHandle StartCoroutine(Routine routine);
+  // Stops the routines this component started.
+  void StopAllCoroutines();
+
+  bool enabled() const { return _enabled; }
+  void SetEnabled(bool enabled);
+  // Active and enabled, on an object active in the hierarchy, and not destroyed.
+  bool isActiveAndEnabled() const;
+  // Awoken and active: the component receives hooks and trigger events.
+  bool receivesHooks() const { return _awoken && isActiveAndEnabled(); }
+
+ private:
+  friend class GameObject;
+  friend class World;
+  friend class Physics;
+  GameObject* _gameObject = nullptr;
+  bool _enabled = true;
+  bool _awoken = false;
+  bool _started = false;
+  bool _enabledCalled = false;  // OnEnable ran and OnDisable has not run since
+  bool _destroyed = false;
+  long _sequence = 0;
+};
+
+// Declares TypeName() for a component class: SUDS_COMPONENT(DryMachine)
+#define SUDS_COMPONENT(Class) \
+ public:                      \
+  static constexpr const char* kTypeName = #Class; \
+  const char* TypeName() const override { return kTypeName; }
+
+}  // namespace suds

@@ -1,0 +1,208 @@
+#include "platform/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace suds {
+
+template <>
+struct EnumTraits<ColliderShape> {
+  static std::optional<ColliderShape> FromName(std::string_view name) {
+    if (name == "Box") return ColliderShape::Box;
+    if (name == "Sphere") return ColliderShape::Sphere;
+    if (name == "Capsule") return ColliderShape::Capsule;
+    return std::nullopt;
+  }
+};
+
+void Collider::DeclareFields(FieldList& f) {
+  f("shape", shape)("center", center)("size", size)("radius", radius)("height", height)("isTrigger", isTrigger)(
+      "isBody", isBody);
+}
+
+void Collider::Awake() { world().physics().Register(this); }
+
+// [SECTION] Shapes in world space
+
+namespace {
+void SetBounds(WorldShape& s) {
+  if (s.isBox) {
+    glm::mat3 m = glm::mat3_cast(s.rotation);
+    glm::vec3 ext(0.0f);
+    for (int axis = 0; axis < 3; ++axis) ext += glm::abs(m[axis]) * s.halfExtents[axis];
+    s.boundsMin = s.center - ext;
+    s.boundsMax = s.center + ext;
+  } else {
+    s.boundsMin = glm::min(s.a, s.b) - glm::vec3(s.radius);
+    s.boundsMax = glm::max(s.a, s.b) + glm::vec3(s.radius);
+  }
+}
+
+// Squared distance from a point to an oriented box.
+float PointBoxDistance2(const glm::vec3& p, const WorldShape& box) {
+  glm::vec3 local = glm::inverse(box.rotation) * (p - box.center);
+  glm::vec3 outside = glm::max(glm::abs(local) - box.halfExtents, glm::vec3(0.0f));
+  return glm::dot(outside, outside);
+}
+
+float SegmentPointDistance2(const glm::vec3& a, const glm::vec3& b, const glm::vec3& p) {
+  glm::vec3 ab = b - a;
+  float len2 = glm::dot(ab, ab);
+  float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  glm::vec3 d = a + ab * t - p;
+  return glm::dot(d, d);
+}
+
+float SegmentSegmentDistance2(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2) {
+  // The distance between points of two segments is convex in the first one's parameter.
+  float lo = 0, hi = 1;
+  auto at = [&](float t) { return SegmentPointDistance2(p2, q2, p1 + (q1 - p1) * t); };
+  for (int i = 0; i < 30; ++i) {
+    float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+    if (at(m1) < at(m2)) hi = m2; else lo = m1;
+  }
+  return at((lo + hi) / 2);
+}
+
+// Distance from a segment to a box is convex along the segment: a ternary search finds it.
+float SegmentBoxDistance2(const glm::vec3& a, const glm::vec3& b, const WorldShape& box) {
+  if (a == b) return PointBoxDistance2(a, box);
+  float lo = 0, hi = 1;
+  auto at = [&](float t) { return PointBoxDistance2(a + (b - a) * t, box); };
+  for (int i = 0; i < 30; ++i) {
+    float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+    if (at(m1) < at(m2)) hi = m2; else lo = m1;
+  }
+  return at((lo + hi) / 2);
+}
+
+bool BoxBox(const WorldShape& x, const WorldShape& y) {
+  // Separating axis test over the 15 candidate axes.
+  const glm::mat3 ax = glm::mat3_cast(x.rotation), ay = glm::mat3_cast(y.rotation);
+  const glm::vec3 d = y.center - x.center;
+  auto separated = [&](glm::vec3 axis) {
+    float len = glm::length(axis);
+    if (len < 1e-6f) return false;
+    axis /= len;
+    float rx = 0, ry = 0;
+    for (int i = 0; i < 3; ++i) {
+      rx += std::abs(glm::dot(ax[i], axis)) * x.halfExtents[i];
+      ry += std::abs(glm::dot(ay[i], axis)) * y.halfExtents[i];
+    }
+    return std::abs(glm::dot(d, axis)) > rx + ry;
+  };
+  for (int i = 0; i < 3; ++i)
+    if (separated(ax[i]) || separated(ay[i])) return false;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (separated(glm::cross(ax[i], ay[j]))) return false;
+  return true;
+}
+}  // namespace
+
+WorldShape ComputeWorldShape(const Collider& c) {
+  const Transform& t = c.transform();
+  WorldShape s;
+  const glm::vec3 scale = glm::abs(t.lossyScale());
+  s.center = t.TransformPoint(c.center);
+  s.rotation = t.rotation();
+  if (c.shape == ColliderShape::Box) {
+    s.isBox = true;
+    s.halfExtents = c.size * scale * 0.5f;
+  } else {
+    s.isBox = false;
+    const float radial = std::max(scale.x, scale.z);
+    s.radius = c.radius * (c.shape == ColliderShape::Sphere ? std::max(radial, scale.y) : radial);
+    const float half = c.shape == ColliderShape::Capsule ? std::max(0.0f, c.height * scale.y * 0.5f - s.radius) : 0;
+    const glm::vec3 up = s.rotation * glm::vec3(0, 1, 0);
+    s.a = s.center - up * half;
+    s.b = s.center + up * half;
+  }
+  SetBounds(s);
+  return s;
+}
+
+bool Overlaps(const WorldShape& x, const WorldShape& y) {
+  if (glm::any(glm::lessThan(x.boundsMax, y.boundsMin)) || glm::any(glm::lessThan(y.boundsMax, x.boundsMin)))
+    return false;
+  if (x.isBox && y.isBox) return BoxBox(x, y);
+  if (x.isBox) return SegmentBoxDistance2(y.a, y.b, x) <= y.radius * y.radius;
+  if (y.isBox) return SegmentBoxDistance2(x.a, x.b, y) <= x.radius * x.radius;
+  const float r = x.radius + y.radius;
+  return SegmentSegmentDistance2(x.a, x.b, y.a, y.b) <= r * r;
+}
+
+// [SECTION] Registry and events
+
+void Physics::Register(Collider* c) {
+  if (std::find(_colliders.begin(), _colliders.end(), c) != _colliders.end()) return;
+  _colliders.push_back(c);
+  // Room for a crowd up front: the per-step lists then never grow in steady play.
+  c->_overlaps.reserve(8);
+  c->_next.reserve(8);
+}
+
+void Physics::OnColliderDestroyed(Collider* c) {
+  _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), c), _colliders.end());
+  // The body leaves every volume it was in, while it still exists.
+  for (Collider* v : _colliders) {
+    auto it = std::find(v->_overlaps.begin(), v->_overlaps.end(), c);
+    if (it == v->_overlaps.end()) continue;
+    v->_overlaps.erase(it);
+    for (size_t i = 0; i < v->gameObject()->components().size(); ++i) {
+      Component* comp = v->gameObject()->components()[i].get();
+      if (comp->receivesHooks()) comp->OnTriggerExit(c);
+    }
+  }
+}
+
+void Physics::Step() {
+  _volumes.clear();
+  _bodies.clear();
+  _bodyShapes.clear();
+  for (Collider* c : _colliders) {
+    if (c->isTrigger) {
+      _volumes.push_back(c);
+    } else if (c->isBody && c->isActiveAndEnabled()) {
+      _bodies.push_back(c);
+      _bodyShapes.push_back(ComputeWorldShape(*c));
+    }
+  }
+  for (Collider* v : _volumes) {
+    v->_next.clear();
+    if (!v->isActiveAndEnabled()) continue;
+    const WorldShape vs = ComputeWorldShape(*v);
+    for (size_t i = 0; i < _bodies.size(); ++i) {
+      Collider* b = _bodies[i];
+      if (b->gameObject() != v->gameObject() && Overlaps(vs, _bodyShapes[i])) v->_next.push_back(b);
+    }
+  }
+  // Events after detection, so hooks that move or switch objects do not skew this step.
+  for (size_t i = 0; i < _volumes.size(); ++i) Dispatch(_volumes[i]);
+}
+
+void Physics::Dispatch(Collider* v) {
+  if (v->_next.empty() && v->_overlaps.empty()) return;
+  GameObject* o = v->gameObject();
+  auto send = [o](auto hook, Collider* body, bool evenIfInactive) {
+    for (size_t i = 0; i < o->components().size(); ++i) {
+      Component* comp = o->components()[i].get();
+      if (comp->receivesHooks() || (evenIfInactive && comp->_awoken && !comp->_destroyed)) (comp->*hook)(body);
+    }
+  };
+  const bool volumeActive = v->isActiveAndEnabled();
+  for (Collider* b : v->_next) {
+    const bool was = std::find(v->_overlaps.begin(), v->_overlaps.end(), b) != v->_overlaps.end();
+    send(was ? &Component::OnTriggerStay : &Component::OnTriggerEnter, b, false);
+  }
+  for (Collider* b : v->_overlaps)
+    if (std::find(v->_next.begin(), v->_next.end(), b) == v->_next.end())
+      send(&Component::OnTriggerExit, b, !volumeActive);
+  v->_overlaps.swap(v->_next);
+}
+
+}  // namespace suds

@@ -1,0 +1,90 @@
+#pragma once
+// Colliders, trigger events and the obstacle query behind character movement.
+//
+// [SECTION] Three roles a Collider plays
+//   trigger volume  isTrigger = true: reports bodies that overlap it (enter, stay, leave)
+//   body            isBody = true: a moving character (player, porter, customer, donor)
+//   obstacle        neither: a static wall or machine body that stops movers and shapes the
+//                   navigation mesh
+//
+// [SECTION] Events. After every physics step each active volume is tested against each active
+// body (not on the volume's own object). The volume's components receive, in volume creation
+// order and then body creation order: OnTriggerEnter on the first step of an overlap,
+// OnTriggerStay on every step of it, and OnTriggerExit on the first step without it. A body that is
+// deactivated leaves at the next step; one that is destroyed leaves at the end of the frame, before
+// it is freed. A volume that is deactivated gets the leave of each body it held (so it can tidy
+// up) and nothing more until it is active again; a destroyed volume gets nothing.
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/Component.h"
+
+namespace suds {
+
+enum class ColliderShape { Box, Sphere, Capsule };
+
+class Collider : public Component {
+  SUDS_COMPONENT(Collider)
+ public:
+  ColliderShape shape = ColliderShape::Box;
+  glm::vec3 center{0.0f};      // local to the object
+  glm::vec3 size{1.0f};        // box: full extents, local units
+  float radius = 0.5f;         // sphere and capsule
+  float height = 2.0f;         // capsule: total height along the object's up axis
+  bool isTrigger = false;
+  bool isBody = false;
+
+  void DeclareFields(FieldList& fields) override;
+  // Registers with the world's physics. Its role is read afresh at every step.
+  void Awake() override;
+
+  bool IsObstacle() const { return !isTrigger && !isBody; }
+
+ private:
+  friend class Physics;
+  std::vector<Collider*> _overlaps;  // volumes: bodies overlapping at the last step
+  std::vector<Collider*> _next;      // scratch for the step being computed
+};
+
+// A collider in world space: an oriented box, or a capsule (a sphere is a capsule of no length).
+struct WorldShape {
+  bool isBox = true;
+  glm::vec3 center{0.0f};
+  glm::quat rotation{1, 0, 0, 0};
+  glm::vec3 halfExtents{0.5f};  // box
+  glm::vec3 a{0.0f}, b{0.0f};   // capsule segment
+  float radius = 0;             // capsule
+  glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+};
+
+WorldShape ComputeWorldShape(const Collider& c);
+bool Overlaps(const WorldShape& x, const WorldShape& y);
+
+class Physics {
+ public:
+  void Register(Collider* c);
+  // Called by the world just before a collider is freed (end of frame).
+  void OnColliderDestroyed(Collider* c);
+  // One detection pass with its events; called after FixedUpdate hooks.
+  void Step();
+
+  // Active obstacles, for movers and the navigation mesh.
+  template <class F>
+  void ForEachObstacle(F&& f) const {
+    for (Collider* c : _colliders)
+      if (c->IsObstacle() && c->isActiveAndEnabled()) f(*c);
+  }
+  const std::vector<Collider*>& colliders() const { return _colliders; }
+
+ private:
+  void Dispatch(Collider* volume);
+
+  std::vector<Collider*> _colliders;  // in creation order
+  // Per step scratch: this step's volumes and active bodies with their shapes.
+  std::vector<Collider*> _volumes, _bodies;
+  std::vector<WorldShape> _bodyShapes;
+};
+
+}  // namespace suds

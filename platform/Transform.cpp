@@ -1,0 +1,78 @@
+#include "platform/Transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/GameObject.h"
+
+namespace suds {
+
+Transform* Transform::parent() const {
+  GameObject* p = _owner->parent();
+  return p ? &p->transform() : nullptr;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::toMat4(localRotation) *
+                    glm::scale(glm::mat4(1.0f), localScale);
+  const Transform* p = parent();
+  return p ? p->localToWorldMatrix() * local : local;
+}
+
+glm::vec3 Transform::position() const {
+  const Transform* p = parent();
+  return p ? p->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+  const Transform* p = parent();
+  localPosition = p ? p->InverseTransformPoint(world) : world;
+}
+
+glm::quat Transform::rotation() const {
+  const Transform* p = parent();
+  return p ? p->rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+  const Transform* p = parent();
+  localRotation = p ? glm::inverse(p->rotation()) * world : world;
+}
+
+glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
+
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(glm::quat(glm::radians(degrees))); }
+
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = glm::quat(glm::radians(degrees)); }
+
+glm::vec3 Transform::lossyScale() const {
+  const Transform* p = parent();
+  return p ? p->lossyScale() * localScale : localScale;
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+  glm::vec3 v = localRotation * (local * localScale) + localPosition;
+  const Transform* p = parent();
+  return p ? p->TransformPoint(v) : v;
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+  const Transform* p = parent();
+  glm::vec3 inParent = p ? p->InverseTransformPoint(world) : world;
+  glm::vec3 v = glm::inverse(localRotation) * (inParent - localPosition);
+  return {localScale.x != 0 ? v.x / localScale.x : 0.0f, localScale.y != 0 ? v.y / localScale.y : 0.0f,
+          localScale.z != 0 ? v.z / localScale.z : 0.0f};
+}
+
+glm::quat Transform::LookRotation(const glm::vec3& forward, const glm::vec3& up) {
+  if (glm::length(forward) < 1e-6f) return glm::quat(1, 0, 0, 0);
+  glm::vec3 f = glm::normalize(forward);
+  glm::vec3 r = glm::cross(up, f);
+  if (glm::length(r) < 1e-6f) r = glm::vec3(1, 0, 0);
+  r = glm::normalize(r);
+  glm::vec3 u = glm::cross(f, r);
+  glm::mat3 m(r, u, f);  // columns: the object's right, up and forward axes in world space
+  return glm::quat_cast(m);
+}
+
+}  // namespace suds

@@ -1,0 +1,180 @@
+#pragma once
+// World: one whole running game. Read this after Component.h and GameObject.h.
+//
+// [SECTION] What a world holds
+//   the scene's objects (it owns them), time, input, the random source, the clock, the physics
+//   (triggers and obstacles), routines, tweens, and one instance of each plain manager
+//   ("singletons" of the game's rules are one per world: World::Current().Singleton<T>()).
+//
+// [SECTION] The frame, World::Tick(dt)
+//   1. Start hooks of components that became active since the last frame
+//   2. as many physics steps of 0.02 s scaled time as the accumulated time allows; each runs the
+//      FixedUpdate hooks, then trigger detection and its events
+//   3. Update hooks
+//   4. routines whose wait is over, in the order their waits ended
+//   5. tweens
+//   6. LateUpdate hooks
+//   7. deferred destruction of objects destroyed during the frame
+//
+// [SECTION] Building. Objects and components created inside a BuildScope (the level loader and
+// prefab instantiation use one) are awoken together when the outermost scope closes, in
+// execution order, after all their fields are set. Outside a scope, AddComponent awakes at once.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
+#include "platform/Routine.h"
+#include "platform/Time.h"
+#include "platform/Tween.h"
+
+namespace suds {
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world whose frame is running, or the most recently made one. Game singletons use it.
+  static World& Current();
+  static World* CurrentOrNull();
+  // Makes this world current (tests that hold two worlds).
+  void MakeCurrent();
+
+  // [SECTION] Objects
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // Destroyed at the end of this frame, with its children; it gets no more hooks meanwhile.
+  void Destroy(GameObject* object);
+  // First object with that name in the scene (active or not), depth first from the roots.
+  GameObject* Find(std::string_view name) const;
+  // Object by path from a root, "Shop/Washer1/LoadArea".
+  GameObject* FindPath(std::string_view path) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  const std::vector<GameObject*>& roots() const { return _roots; }
+  size_t objectCount() const { return _objects.size(); }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (GameObject* root : _roots)
+      if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    for (GameObject* root : _roots) root->GetComponentsInChildren(out, includeInactive);
+  }
+
+  class BuildScope {
+   public:
+    explicit BuildScope(World& w) : _w(w) { ++_w._buildDepth; }
+    ~BuildScope() { _w.EndBuild(); }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    World& _w;
+  };
+
+  // Destroys every object with its hooks (OnDisable, OnDestroy), as when the game closes. The
+  // destructor calls it if it has not run.
+  void Shutdown();
+
+  // [SECTION] The frame
+  void Tick(float dt);
+  Time& time() { return _time; }
+  const Time& time() const { return _time; }
+  // Physics steps run by the last Tick.
+  int lastPhysicsSteps() const { return _lastSteps; }
+
+  // [SECTION] Services
+  Input& input() { return _input; }
+  Random& random() { return _random; }
+  Clock& clock() { return _clock; }
+  Physics& physics() { return _physics; }
+  Scheduler& scheduler() { return _scheduler; }
+  Tweener& tweens() { return _tweens; }
+
+  // One T per world, made on first use. A lock with a second check inside guards creation.
+  template <class T>
+  T& Singleton() {
+    const std::type_index key(typeid(T));
+    if (void* found = FindSingleton(key)) return *static_cast<T*>(found);
+    std::lock_guard<std::mutex> lock(_singletonLock);
+    if (void* found = FindSingletonLocked(key)) return *static_cast<T*>(found);
+    auto made = std::make_shared<T>();
+    T* raw = made.get();
+    _singletons.push_back({key, std::shared_ptr<void>(made, raw)});
+    return *raw;
+  }
+
+  // Component singletons (GameMgr, AudioMgr, PipeMgr): the placed one, else one made on a new
+  // object named after the class.
+  template <class T>
+  T& ComponentSingleton() {
+    if (T* placed = FindObjectOfType<T>(true)) return *placed;
+    return *CreateObject(T::kTypeName)->template AddComponent<T>();
+  }
+
+ private:
+  friend class GameObject;
+  struct SingletonEntry {
+    std::type_index key;
+    std::shared_ptr<void> value;
+  };
+
+  friend class Component;
+  void OnAttached(Component* c);
+  void OnEnabledChanged(Component* c);
+  void MergeNewcomers();
+  void CollectSubtree(GameObject* o, std::vector<GameObject*>& out);
+  void Awaken(Component* c);
+  void EndBuild();
+  void InsertOrdered(Component* c);
+  void OnActivation(GameObject* o, bool nowActive);
+  void RunStarts();
+  template <class Hook>
+  void RunHook(Hook hook);
+  void RunPhysics(float scaledDt);
+  void FlushDestroyed();
+  void FreeObject(GameObject* o);
+  void* FindSingleton(std::type_index key);
+  void* FindSingletonLocked(std::type_index key);
+
+  std::vector<std::unique_ptr<GameObject>> _objects;
+  std::vector<GameObject*> _roots;
+  std::vector<Component*> _ordered;  // by (ExecutionOrder, creation), live components only
+  std::vector<Component*> _newcomers;  // awoken since the last merge into _ordered
+  std::vector<Component*> _toStart;
+  std::vector<Component*> _startScratch;
+  std::vector<GameObject*> _dying;
+  std::vector<std::unique_ptr<Component>> _graveyard;
+  std::vector<Component*> _pendingAwake;
+  std::vector<GameObject*> _toDestroy;
+  int _buildDepth = 0;
+  long _sequence = 0;
+  double _accumulator = 0;
+  int _lastSteps = 0;
+
+  Time _time;
+  Input _input;
+  Random _random;
+  Clock _clock;
+  Physics _physics;
+  Scheduler _scheduler;
+  Tweener _tweens;
+
+  std::mutex _singletonLock;
+  std::vector<SingletonEntry> _singletons;
+};
+
+}  // namespace suds

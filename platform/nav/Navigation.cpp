@@ -1,0 +1,57 @@
+#include "platform/nav/Navigation.h"
+
+#include <cmath>
+
+#include "platform/Fields.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace suds {
+
+void NavFloor::DeclareFields(FieldList& f) { f("size", size); }
+
+Navigation& Navigation::Of(World& world) { return world.Singleton<Navigation>(); }
+
+NavStatus Navigation::Build(World& world, const NavMeshSettings& settings) {
+  NavBuildInput input;
+  std::vector<NavFloor*> floors;
+  world.FindObjectsOfType(floors);
+  for (NavFloor* f : floors) {
+    const glm::vec3 c = f->transform().position();
+    const glm::vec3 s = f->size * glm::abs(f->transform().lossyScale()) * 0.5f;
+    input.floors.push_back({c.x - s.x, c.z - s.z, c.x + s.x, c.z + s.z});
+  }
+  world.physics().ForEachObstacle([&](const Collider& c) {
+    const WorldShape s = ComputeWorldShape(c);
+    if (!s.isBox) return;
+    // Only the turn about y reaches the floor plan.
+    const glm::vec3 fwd = s.rotation * glm::vec3(0, 0, 1);
+    const float yaw = std::atan2(fwd.x, fwd.z) * 180.0f / 3.14159265358979f;
+    input.obstacles.push_back({s.center, s.halfExtents, yaw});
+  });
+  const NavStatus status = _mesh.Build(input, settings);
+  if (NavFailed(status)) Log::Error("navigation mesh: %s", NavStatusName(status));
+  return status;
+}
+
+void PathFinder::StartPath(const glm::vec3& start, const glm::vec3& target, OnPathDone done) {
+  _pending = true;
+  _askedFrame = world().time().frameCount;
+  _start = start;
+  _target = target;
+  _done = std::move(done);
+}
+
+void PathFinder::Update() {
+  if (!_pending || world().time().frameCount <= _askedFrame) return;
+  _pending = false;
+  _path.vectorPath.resize(kMaxWaypoints);
+  int count = 0;
+  _path.status = Navigation::Of(world()).mesh().FindPath(_start, _target, _path.vectorPath.data(), kMaxWaypoints, &count);
+  _path.vectorPath.resize(NavFailed(_path.status) ? 0 : static_cast<size_t>(count));
+  OnPathDone done = std::move(_done);  // the callback may ask for the next path
+  _done = nullptr;
+  if (done) done(_path);
+}
+
+}  // namespace suds

@@ -1,0 +1,70 @@
+#pragma once
+// Navigation: the world's navigation mesh, and the path-finding component walkers carry.
+//
+//   Navigation::Of(world).Build(world);      // once per level, after it is loaded
+//   finder->StartPath(from, to, [this](const Path& p) { OnPathCompeleted(p); });
+//
+// The mesh is built from the level's NavFloor rectangles and its static obstacles (the physics'
+// non-trigger, non-body box colliders). A PathFinder answers on a later frame, never inside the
+// call: walkers rely on "until the path arrives, the walker keeps doing what it did". A new request
+// replaces one still pending.
+#include <functional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/Component.h"
+#include "platform/nav/NavMesh.h"
+
+namespace suds {
+
+class World;
+
+// A walkable floor rectangle: `size` (x, z) centred on the object, at y = 0.
+class NavFloor : public Component {
+  SUDS_COMPONENT(NavFloor)
+ public:
+  glm::vec3 size{10.0f, 0.0f, 10.0f};
+  void DeclareFields(FieldList& fields) override;
+};
+
+class Navigation {
+ public:
+  static Navigation& Of(World& world);
+
+  // Builds the mesh from the world's floors and obstacles. Returns the build status.
+  NavStatus Build(World& world, const NavMeshSettings& settings = {});
+  NavMesh& mesh() { return _mesh; }
+
+ private:
+  NavMesh _mesh;
+};
+
+// The waypoints of one walk, in walking order (the start left out). Empty when no way was found:
+// the walker then ends its walk at once instead of reading it.
+struct Path {
+  std::vector<glm::vec3> vectorPath;
+  NavStatus status = NavStatus::NotBuilt;
+};
+
+class PathFinder : public Component {
+  SUDS_COMPONENT(PathFinder)
+ public:
+  using OnPathDone = std::function<void(const Path&)>;
+
+  // Asks for a path; `done` runs on a later frame with the result.
+  void StartPath(const glm::vec3& start, const glm::vec3& target, OnPathDone done);
+  bool IsDone() const { return !_pending; }
+
+  void Update() override;
+
+ private:
+  static constexpr int kMaxWaypoints = 256;
+  bool _pending = false;
+  long _askedFrame = 0;
+  glm::vec3 _start{0.0f}, _target{0.0f};
+  OnPathDone _done;
+  Path _path;
+};
+
+}  // namespace suds

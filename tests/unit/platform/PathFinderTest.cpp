@@ -1,0 +1,78 @@
+// The path-finding component: answers on a later frame, around the level's obstacles.
+#include <gtest/gtest.h>
+
+#include "platform/World.h"
+#include "platform/nav/Navigation.h"
+
+namespace suds {
+namespace {
+
+TEST(PathFinder, AnswersOnALaterFrameAroundAnObstacle) {
+  World world;
+  world.CreateObject("floor")->AddComponent<NavFloor>()->size = {20, 0, 20};
+  GameObject* wall = world.CreateObject("wall");
+  wall->transform().localPosition = {0, 1, 0};
+  wall->AddComponent<Collider>()->size = {1, 2, 12};
+  ASSERT_EQ(Navigation::Of(world).Build(world), NavStatus::Ok);
+
+  auto* finder = world.CreateObject("walker")->AddComponent<PathFinder>();
+  Path got;
+  int calls = 0;
+  finder->StartPath({-5, 0, 0}, {5, 0, 0}, [&](const Path& p) {
+    got = p;
+    ++calls;
+  });
+  EXPECT_EQ(calls, 0);  // never inside the call
+  world.Tick(1.0f / 60);
+  ASSERT_EQ(calls, 1);
+  ASSERT_GE(got.vectorPath.size(), 2u);  // around the wall's end, then to the target
+  EXPECT_NEAR(got.vectorPath.back().x, 5.0f, 0.05f);
+  bool detoured = false;
+  for (const glm::vec3& w : got.vectorPath) detoured |= std::abs(w.z) >= 6.0f;
+  EXPECT_TRUE(detoured);
+}
+
+TEST(PathFinder, NoMeshGivesAnEmptyPath) {
+  World world;
+  auto* finder = world.CreateObject("walker")->AddComponent<PathFinder>();
+  Path got;
+  got.vectorPath.resize(3);
+  finder->StartPath({0, 0, 0}, {1, 0, 1}, [&](const Path& p) { got = p; });
+  world.Tick(1.0f / 60);
+  world.Tick(1.0f / 60);
+  EXPECT_TRUE(got.vectorPath.empty());
+  EXPECT_TRUE(NavFailed(got.status));
+}
+
+}  // namespace
+}  // namespace suds
+
+namespace suds {
+namespace {
+
+// A request made during a frame's Update is answered on the next frame, not later in the same one.
+class AsksInUpdate : public Component {
+  SUDS_COMPONENT(AsksInUpdate)
+ public:
+  PathFinder* finder = nullptr;
+  long askedIn = 0, answeredIn = 0;
+  void Update() override {
+    if (askedIn) return;
+    askedIn = world().time().frameCount;
+    finder->StartPath({-2, 0, 0}, {2, 0, 0}, [this](const Path&) { answeredIn = world().time().frameCount; });
+  }
+};
+
+TEST(PathFinder, RequestFromUpdateIsAnsweredNextFrame) {
+  World world;
+  world.CreateObject("floor")->AddComponent<NavFloor>()->size = {10, 0, 10};
+  Navigation::Of(world).Build(world);
+  GameObject* walker = world.CreateObject("walker");
+  auto* asker = walker->AddComponent<AsksInUpdate>();  // runs before the finder's Update
+  asker->finder = walker->AddComponent<PathFinder>();
+  for (int i = 0; i < 3; ++i) world.Tick(1.0f / 60);
+  EXPECT_EQ(asker->answeredIn, asker->askedIn + 1);
+}
+
+}  // namespace
+}  // namespace suds

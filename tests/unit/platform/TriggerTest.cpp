@@ -1,0 +1,125 @@
+// Trigger volumes and bodies: enter, stay and leave, including a side switched off or destroyed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/World.h"
+
+namespace suds {
+namespace {
+
+class Watcher : public Component {
+  SUDS_COMPONENT(Watcher)
+ public:
+  std::vector<std::string> events;
+  void OnTriggerEnter(Collider* c) override { events.push_back("enter " + c->name()); }
+  void OnTriggerStay(Collider* c) override { events.push_back("stay " + c->name()); }
+  void OnTriggerExit(Collider* c) override { events.push_back("exit " + c->name()); }
+};
+
+class TriggerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    volume = world.CreateObject("pad");
+    auto* box = volume->AddComponent<Collider>();
+    box->isTrigger = true;
+    box->size = {2, 1, 2};
+    // Components added after the collider awake at once; re-awake order does not matter here.
+    watcher = volume->AddComponent<Watcher>();
+    body = world.CreateObject("player");
+    body->transform().localPosition = {10, 0, 0};
+    auto* capsule = body->AddComponent<Collider>();
+    capsule->isBody = true;
+    capsule->shape = ColliderShape::Capsule;
+    capsule->radius = 0.4f;
+    capsule->height = 1.8f;
+    capsule->center = {0, 0.9f, 0};
+  }
+  void Step() { world.Tick(0.02f); }
+  std::vector<std::string> Take() {
+    auto e = watcher->events;
+    watcher->events.clear();
+    return e;
+  }
+
+  World world;
+  GameObject* volume = nullptr;
+  GameObject* body = nullptr;
+  Watcher* watcher = nullptr;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(TriggerTest, EnterStayLeave) {
+  Step();
+  EXPECT_TRUE(Take().empty());
+  body->transform().localPosition = {1.3f, 0, 0};  // capsule edge at 0.9: inside the 1-unit half width
+  Step();
+  Step();
+  EXPECT_EQ(Take(), (Events{"enter player", "stay player"}));
+  body->transform().localPosition = {1.5f, 0, 0};  // edge at 1.1: outside
+  Step();
+  Step();
+  EXPECT_EQ(Take(), (Events{"exit player"}));
+}
+
+TEST_F(TriggerTest, BodyDeactivatedOrDestroyedLeaves) {
+  body->transform().localPosition = {0, 0, 0};
+  Step();
+  body->SetActive(false);
+  Step();
+  EXPECT_EQ(Take(), (Events{"enter player", "exit player"}));
+  body->SetActive(true);
+  Step();
+  world.Destroy(body);
+  world.Tick(0.0f);  // no physics step: the leave comes with the destruction
+  EXPECT_EQ(Take(), (Events{"enter player", "exit player"}));
+  Step();
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(TriggerTest, VolumeDeactivatedGetsOneLeaveThenSilenceDestroyedGetsNothing) {
+  body->transform().localPosition = {0, 0, 0};
+  Step();
+  volume->SetActive(false);
+  Step();
+  Step();
+  EXPECT_EQ(Take(), (Events{"enter player", "exit player"}));
+  volume->SetActive(true);
+  Step();
+  EXPECT_EQ(Take(), (Events{"enter player"}));
+  world.Destroy(volume);
+  world.Tick(0.02f);
+  Step();
+  SUCCEED();  // the watcher is gone with its object; nothing may touch it
+}
+
+TEST(TriggerShapes, OverlapTests) {
+  World world;
+  auto make = [&](ColliderShape shape, glm::vec3 pos, glm::vec3 size, float radius, float yaw) {
+    GameObject* o = world.CreateObject("o");
+    o->transform().localPosition = pos;
+    o->transform().SetLocalEulerAngles({0, yaw, 0});
+    auto* c = o->AddComponent<Collider>();
+    c->shape = shape;
+    c->size = size;
+    c->radius = radius;
+    c->height = 2;
+    return ComputeWorldShape(*c);
+  };
+  const WorldShape box = make(ColliderShape::Box, {0, 0, 0}, {4, 1, 1}, 0, 0);
+  const WorldShape turned = make(ColliderShape::Box, {0, 0, 0}, {4, 1, 1}, 0, 90);
+  const WorldShape sphereX = make(ColliderShape::Sphere, {2.3f, 0, 0}, {}, 0.5f, 0);
+  const WorldShape sphereZ = make(ColliderShape::Sphere, {0, 0, 2.3f}, {}, 0.5f, 0);
+  const WorldShape far = make(ColliderShape::Capsule, {0, 0, 3}, {}, 0.5f, 0);
+  EXPECT_TRUE(Overlaps(box, sphereX));
+  EXPECT_FALSE(Overlaps(box, sphereZ));
+  EXPECT_FALSE(Overlaps(turned, sphereX));
+  EXPECT_TRUE(Overlaps(turned, sphereZ));
+  EXPECT_FALSE(Overlaps(box, far));
+  EXPECT_TRUE(Overlaps(box, turned));
+}
+
+}  // namespace
+}  // namespace suds

@@ -1,0 +1,179 @@
+// The frame: hook order, physics steps, time scale, destruction and weak references.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/World.h"
+
+namespace suds {
+namespace {
+
+std::vector<std::string> g_log;
+
+class Recorder : public Component {
+  SUDS_COMPONENT(Recorder)
+ public:
+  explicit Recorder(std::string id, int order = 0) : _id(std::move(id)), _order(order) {}
+  int ExecutionOrder() const override { return _order; }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void FixedUpdate() override { Note("FixedUpdate"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  void Note(const char* hook) { g_log.push_back(_id + "." + hook); }
+
+ private:
+  std::string _id;
+  int _order;
+};
+
+Routine NoteAfterUpdate() {
+  co_await NextFrame();
+  g_log.push_back("routine");
+}
+
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_log.clear(); }
+  World world;
+};
+
+TEST_F(WorldTest, HooksRunInFrameOrderAndExecutionOrderWithinAHook) {
+  {
+    World::BuildScope build(world);
+    GameObject* o = world.CreateObject("o");
+    o->AddComponent<Recorder>("late", 100);
+    o->AddComponent<Recorder>("early", 0);
+  }
+  EXPECT_EQ(g_log, (std::vector<std::string>{"early.Awake", "early.OnEnable", "late.Awake", "late.OnEnable"}));
+
+  g_log.clear();
+  world.Tick(0.02f);  // exactly one physics step
+  EXPECT_EQ(g_log, (std::vector<std::string>{"early.Start", "late.Start", "early.FixedUpdate", "late.FixedUpdate",
+                                             "early.Update", "late.Update", "early.LateUpdate", "late.LateUpdate"}));
+
+  // Routines resume after Update and tweens run before LateUpdate.
+  GameObject* tweened = world.CreateObject("t");
+  auto* owner = world.Find("o")->GetComponent<Recorder>();
+  owner->StartCoroutine(NoteAfterUpdate());
+  world.tweens().Move(tweened, {1, 0, 0}, 0.0f, [] { g_log.push_back("tween"); });
+  g_log.clear();
+  world.Tick(0.0f);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"early.Update", "late.Update", "routine", "tween", "early.LateUpdate",
+                                             "late.LateUpdate"}));
+
+  g_log.clear();
+  world.Destroy(world.Find("o"));
+  world.Tick(0.0f);
+  // Within one object, components are torn down in the order they were added.
+  EXPECT_EQ(g_log, (std::vector<std::string>{"late.OnDisable", "late.OnDestroy", "early.OnDisable", "early.OnDestroy"}));
+}
+
+TEST_F(WorldTest, InactiveObjectsGetNoHooksUntilActivated) {
+  GameObject* parent = world.CreateObject("parent");
+  parent->SetActive(false);
+  GameObject* child = world.CreateObject("child", parent);
+  child->AddComponent<Recorder>("c");
+  world.Tick(0.02f);
+  EXPECT_TRUE(g_log.empty());
+  parent->SetActive(true);
+  world.Tick(0.0f);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"}));
+}
+
+struct StepCase {
+  float dt;
+  float scale;
+  int frames;
+  std::vector<int> steps;
+};
+
+TEST_F(WorldTest, PhysicsStepsPerFrame) {
+  const StepCase cases[] = {
+      {1.0f / 60, 1, 6, {0, 1, 1, 1, 1, 1}},  // 0.0167 s frames: five steps in six frames
+      {1.0f / 30, 1, 3, {1, 2, 2}},
+      {0.25f, 1, 2, {12, 13}},                // 0.25 = 12.5 steps
+      {0.25f, 0, 2, {0, 0}},                  // paused
+      {1.0f / 60, 2, 3, {1, 2, 2}},           // twice as fast
+  };
+  for (const auto& c : cases) {
+    World w;
+    w.time().timeScale = c.scale;
+    std::vector<int> got;
+    for (int i = 0; i < c.frames; ++i) {
+      w.Tick(c.dt);
+      got.push_back(w.lastPhysicsSteps());
+    }
+    EXPECT_EQ(got, c.steps) << "dt " << c.dt << " scale " << c.scale;
+    EXPECT_NEAR(w.time().time, c.dt * c.scale * c.frames, 1e-6);
+  }
+}
+
+TEST_F(WorldTest, TimeScaleZeroFreezesRoutinesAndTweensButFramesRun) {
+  GameObject* o = world.CreateObject("o");
+  auto* r = o->AddComponent<Recorder>("r");
+  bool fired = false;
+  world.tweens().Move(o, {5, 0, 0}, 1.0f, [&] { fired = true; });
+  world.time().timeScale = 0;
+  g_log.clear();
+  for (int i = 0; i < 120; ++i) world.Tick(1.0f / 60);
+  EXPECT_FALSE(fired);
+  EXPECT_EQ(o->transform().position().x, 0.0f);
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "r.Update"), 120);  // frames still run
+  world.time().timeScale = 2;
+  for (int i = 0; i < 31; ++i) world.Tick(1.0f / 60);  // 31 frames at 2x = 1.03 s of game time
+  EXPECT_TRUE(fired);
+  (void)r;
+}
+
+TEST_F(WorldTest, ReferencesReadNullOnceTheDestroyTakesEffect) {
+  GameObject* o = world.CreateObject("o");
+  GameObject* child = world.CreateObject("child", o);
+  auto* comp = child->AddComponent<Recorder>("c");
+  Ref<GameObject> ro = o, rc = child;
+  Ref<Recorder> rcomp = comp;
+  world.Destroy(o);
+  EXPECT_TRUE(ro);  // still there until the end of the frame
+  EXPECT_TRUE(o->destroyed());
+  EXPECT_EQ(world.Find("o"), nullptr);
+  world.Tick(0.0f);
+  EXPECT_FALSE(ro);
+  EXPECT_FALSE(rc);
+  EXPECT_FALSE(rcomp);
+  EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST_F(WorldTest, SingletonsAreOnePerWorld) {
+  struct Mgr {
+    int value = 0;
+  };
+  world.Singleton<Mgr>().value = 7;
+  EXPECT_EQ(world.Singleton<Mgr>().value, 7);
+  World other;
+  EXPECT_EQ(other.Singleton<Mgr>().value, 0);
+  EXPECT_EQ(&World::Current(), &other);
+  world.MakeCurrent();
+  EXPECT_EQ(World::Current().Singleton<Mgr>().value, 7);
+}
+
+TEST_F(WorldTest, FindByNamePathAndTag) {
+  GameObject* shop = world.CreateObject("Shop");
+  GameObject* washer = world.CreateObject("Washer1", shop);
+  GameObject* area = world.CreateObject("LoadArea", washer);
+  area->SetTag("Area");
+  area->SetActive(false);
+  EXPECT_EQ(world.FindPath("Shop/Washer1/LoadArea"), area);
+  EXPECT_EQ(washer->Find("../Washer1/LoadArea"), area);
+  EXPECT_EQ(world.Find("LoadArea"), area);
+  EXPECT_EQ(world.FindWithTag("Area"), nullptr);  // only active objects carry a findable tag
+  area->SetActive(true);
+  EXPECT_EQ(world.FindWithTag("Area"), area);
+  EXPECT_EQ(world.FindPath("Shop/Nothing"), nullptr);
+}
+
+}  // namespace
+}  // namespace suds
