@@ -96,6 +96,8 @@ const BadInput kBadInputs[] = {
      "content/levels/bad.json: Shop: Link.peer: \"Other\" has no Link"},
     {"ambiguous reference", R"({"objects": [{"name": "Shop", "children": [{"name": "A"}, {"name": "A"}], "components": [{"type": "Link", "target": "./A"}]}]})",
      "content/levels/bad.json: Shop: Link.target: \"./A\" is ambiguous: 2 objects named \"A\""},
+    {"ambiguous top object", R"({"objects": [{"name": "Shop", "components": [{"type": "Link", "target": "Twin"}]}, {"name": "Twin"}, {"name": "Twin"}]})",
+     "content/levels/bad.json: Shop: Link.target: \"Twin\" is ambiguous: 2 objects named \"Twin\""},
     {"missing prefab", R"({"objects": [{"name": "Shop", "children": [{"prefab": "Prefab/Machines/Dryer", "name": "D1"}]}]})",
      "content/levels/bad.json: Shop/D1: missing prefab \"Prefab/Machines/Dryer\""},
     {"override of a missing child", R"({"objects": [{"prefab": "Prefab/Machines/Washer", "overrides": {"Nope": {"active": false}}}]})",
