@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "SaveTool.h"
 #include "Version.h"
 
 namespace {
@@ -31,6 +32,7 @@ const char* kUsage =
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "save") return suds::RunSaveTool(args);
   for (const auto& a : args) {
     if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);

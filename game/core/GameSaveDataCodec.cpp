@@ -1,0 +1,548 @@
+#include "core/GameSaveDataCodec.h"
+
+#include <deque>
+#include <map>
+#include <set>
+#include <variant>
+
+#include "platform/nrbf/NrbfReader.h"
+#include "platform/nrbf/NrbfWriter.h"
+
+namespace suds {
+namespace {
+
+using nrbf::BinaryType;
+using nrbf::ClassInfo;
+using nrbf::MemberType;
+using nrbf::PrimitiveType;
+
+// [SECTION] Type names, as the .NET runtime spells them.
+
+const std::string kInt32 = "System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+const std::string kGeneric = "System.Collections.Generic.";
+const std::string kDictionaryName = kGeneric + "Dictionary`2[[" + kInt32 + "],[" + kInt32 + "]]";
+const std::string kIntListName = kGeneric + "List`1[[" + kInt32 + "]]";
+const std::string kComparerName = kGeneric + "GenericEqualityComparer`1[[" + kInt32 + "]]";
+const std::string kPairName = kGeneric + "KeyValuePair`2[[" + kInt32 + "],[" + kInt32 + "]]";
+const char* kGroupName = "ColourantGroup";
+
+std::string ColourantListName(const std::string& library) {
+  return kGeneric + "List`1[[" + kGroupName + ", " + library + "]]";
+}
+
+MemberType Primitive(PrimitiveType p) { return {BinaryType::Primitive, p, "", 0}; }
+MemberType SystemClass(const std::string& name) { return {BinaryType::SystemClass, PrimitiveType::None, name, 0}; }
+MemberType UserClass(const std::string& name, int32_t library) { return {BinaryType::Class, PrimitiveType::None, name, library}; }
+
+ClassInfo MakeClass(std::string name, bool system, int32_t library, std::vector<std::string> names,
+                    std::vector<MemberType> types) {
+  ClassInfo info;
+  info.name = std::move(name);
+  info.system = system;
+  info.libraryId = library;
+  info.memberNames = std::move(names);
+  info.memberTypes = std::move(types);
+  return info;
+}
+
+const std::vector<std::string> kRecordMembers = {"Money", "PayAmountForMachine", "ActiveMachineIds",
+                                                 "ActiveUpgradeIds", "BrokenMachineIds", "Colourants",
+                                                 "OnlineMahcineTimeStamp", "DonationCredit", "VIPAppear"};
+
+// [SECTION] Writing. The .NET writer numbers objects as it meets them (libraries and value
+// types draw from the same counter; value types written in place carry the negated number)
+// and writes referenced objects breadth first. We follow it step by step.
+
+class RecordEncoder {
+ public:
+  RecordEncoder(const GameSaveData& data, const GameSaveFormat& format) : _data(data), _format(format) {}
+  std::vector<uint8_t> Run();
+
+ private:
+  struct IntListJob { const SaveList<int32_t>* list; };
+  struct GroupListJob { const SaveList<ColourantGroup>* list; };
+  struct DictionaryJob {};
+  struct ComparerJob {};
+  struct PairArrayJob {};
+  struct IntArrayJob { const SaveList<int32_t>* list; };
+  struct GroupArrayJob {};
+  struct GroupJob { ColourantGroup group; };
+  using Job = std::variant<IntListJob, GroupListJob, DictionaryJob, ComparerJob, PairArrayJob, IntArrayJob,
+                           GroupArrayJob, GroupJob>;
+
+  int32_t Refer(Job job) {
+    int32_t id = _next++;
+    _w.MemberReference(id);
+    _queue.emplace_back(id, std::move(job));
+    return id;
+  }
+  // Writes full metadata the first time a class appears, else a ClassWithId.
+  void ClassHeader(const std::string& key, int32_t id, const ClassInfo& info) {
+    auto it = _metadata.find(key);
+    if (it == _metadata.end()) {
+      _metadata.emplace(key, id);
+      _w.ClassWithMembersAndTypes(id, info);
+    } else {
+      _w.ClassWithId(id, it->second);
+    }
+  }
+  template <class T, class J>
+  void ReferItems(const SaveList<T>& list, std::map<int32_t, int32_t>& emptyArrays, J job) {
+    if (list.Capacity() == 0) {
+      auto it = emptyArrays.find(list.EmptyArrayTag());
+      if (it != emptyArrays.end()) {
+        _w.MemberReference(it->second);
+        return;
+      }
+      emptyArrays[list.EmptyArrayTag()] = Refer(job);
+      return;
+    }
+    Refer(job);
+  }
+
+  void WriteRoot();
+  void WriteJob(int32_t id, const Job& job);
+  void WriteDictionary(int32_t id);
+  void WriteIntList(int32_t id, const SaveList<int32_t>& list);
+  void WriteGroupList(int32_t id, const SaveList<ColourantGroup>& list);
+  void WritePairArray(int32_t id);
+  void WriteGroupArray(int32_t id);
+  void WriteGroup(int32_t id, const ColourantGroup& group);
+
+  const GameSaveData& _data;
+  const GameSaveFormat& _format;
+  nrbf::Writer _w;
+  int32_t _next = 1;
+  int32_t _library = 0;
+  std::deque<std::pair<int32_t, Job>> _queue;
+  std::map<std::string, int32_t> _metadata;
+  std::map<int32_t, int32_t> _emptyIntArrays, _emptyGroupArrays;
+};
+
+std::vector<uint8_t> RecordEncoder::Run() {
+  WriteRoot();
+  while (!_queue.empty()) {
+    auto [id, job] = std::move(_queue.front());
+    _queue.pop_front();
+    WriteJob(id, job);
+  }
+  _w.MessageEnd();
+  return _w.Take();
+}
+
+void RecordEncoder::WriteRoot() {
+  int32_t root = _next++;
+  _library = _next++;
+  _w.Header(root);
+  _w.Library(_library, _format.LibraryName);
+  _w.ClassWithMembersAndTypes(
+      root, MakeClass("GameSaveData", false, _library, kRecordMembers,
+                      {Primitive(PrimitiveType::Int32), SystemClass(kDictionaryName), SystemClass(kIntListName),
+                       SystemClass(kIntListName), SystemClass(kIntListName),
+                       SystemClass(ColourantListName(_format.LibraryName)), Primitive(PrimitiveType::Int64),
+                       Primitive(PrimitiveType::Int32), Primitive(PrimitiveType::Boolean)}));
+  _w.Int32(_data.Money);
+  if (_data.PayAmountForMachine.IsNull()) _w.ObjectNull(); else Refer(DictionaryJob{});
+  for (const auto* list : {&_data.ActiveMachineIds, &_data.ActiveUpgradeIds, &_data.BrokenMachineIds}) {
+    if (list->IsNull()) _w.ObjectNull(); else Refer(IntListJob{list});
+  }
+  if (_data.Colourants.IsNull()) _w.ObjectNull(); else Refer(GroupListJob{&_data.Colourants});
+  _w.Int64(_data.OnlineMahcineTimeStamp);
+  _w.Int32(_data.DonationCredit);
+  _w.Boolean(_data.VIPAppear);
+}
+
+void RecordEncoder::WriteJob(int32_t id, const Job& job) {
+  if (std::holds_alternative<DictionaryJob>(job)) {
+    WriteDictionary(id);
+  } else if (auto* list = std::get_if<IntListJob>(&job)) {
+    WriteIntList(id, *list->list);
+  } else if (auto* groups = std::get_if<GroupListJob>(&job)) {
+    WriteGroupList(id, *groups->list);
+  } else if (std::holds_alternative<ComparerJob>(job)) {
+    ClassHeader("comparer", id, MakeClass(kComparerName, true, 0, {}, {}));
+  } else if (std::holds_alternative<PairArrayJob>(job)) {
+    WritePairArray(id);
+  } else if (auto* items = std::get_if<IntArrayJob>(&job)) {
+    _w.ArraySinglePrimitive(id, items->list->Items());
+  } else if (std::holds_alternative<GroupArrayJob>(job)) {
+    WriteGroupArray(id);
+  } else if (auto* group = std::get_if<GroupJob>(&job)) {
+    WriteGroup(id, group->group);
+  }
+}
+
+void RecordEncoder::WriteDictionary(int32_t id) {
+  const SaveDictionary& dict = _data.PayAmountForMachine;
+  bool hasPairs = dict.HashSize() != 0;  // .NET leaves the pairs out until the first entry
+  std::vector<std::string> names = {"Version", "Comparer", "HashSize"};
+  std::vector<MemberType> types = {Primitive(PrimitiveType::Int32), SystemClass(kComparerName),
+                                   Primitive(PrimitiveType::Int32)};
+  if (hasPairs) {
+    names.push_back("KeyValuePairs");
+    types.push_back(SystemClass(kPairName + "[]"));
+  }
+  ClassHeader(hasPairs ? "dictionary+pairs" : "dictionary", id, MakeClass(kDictionaryName, true, 0, names, types));
+  _w.Int32(dict.Version());
+  Refer(ComparerJob{});
+  _w.Int32(dict.HashSize());
+  if (hasPairs) Refer(PairArrayJob{});
+}
+
+void RecordEncoder::WriteIntList(int32_t id, const SaveList<int32_t>& list) {
+  ClassHeader("intlist", id,
+              MakeClass(kIntListName, true, 0, {"_items", "_size", "_version"},
+                        {MemberType{BinaryType::PrimitiveArray, PrimitiveType::Int32, "", 0},
+                         Primitive(PrimitiveType::Int32), Primitive(PrimitiveType::Int32)}));
+  ReferItems(list, _emptyIntArrays, IntArrayJob{&list});
+  _w.Int32(list.Count());
+  _w.Int32(list.Version());
+}
+
+void RecordEncoder::WriteGroupList(int32_t id, const SaveList<ColourantGroup>& list) {
+  ClassHeader("grouplist", id,
+              MakeClass(ColourantListName(_format.LibraryName), true, 0, {"_items", "_size", "_version"},
+                        {UserClass(std::string(kGroupName) + "[]", _library), Primitive(PrimitiveType::Int32),
+                         Primitive(PrimitiveType::Int32)}));
+  ReferItems(list, _emptyGroupArrays, GroupArrayJob{});
+  _w.Int32(list.Count());
+  _w.Int32(list.Version());
+}
+
+void RecordEncoder::WritePairArray(int32_t id) {
+  auto pairs = _data.PayAmountForMachine.Pairs();
+  _w.BinaryArraySingle(id, static_cast<int32_t>(pairs.size()), SystemClass(kPairName));
+  ClassInfo pairInfo = MakeClass(kPairName, true, 0, {"key", "value"},
+                                 {Primitive(PrimitiveType::Int32), Primitive(PrimitiveType::Int32)});
+  for (const auto& [key, value] : pairs) {
+    int32_t inPlace = -(_next++);
+    ClassHeader("pair", inPlace, pairInfo);
+    _w.Int32(key);
+    _w.Int32(value);
+  }
+}
+
+void RecordEncoder::WriteGroupArray(int32_t id) {
+  const SaveList<ColourantGroup>& list = _data.Colourants;
+  _w.BinaryArraySingle(id, list.Capacity(), UserClass(kGroupName, _library));
+  if (_format.ColourantGroupIsStruct) {
+    for (const ColourantGroup& group : list.Items()) {
+      int32_t inPlace = -(_next++);
+      WriteGroup(inPlace, group);
+    }
+    return;
+  }
+  for (int32_t i = 0; i < list.Count(); ++i) Refer(GroupJob{list[i]});
+  _w.Nulls(list.Capacity() - list.Count());
+}
+
+void RecordEncoder::WriteGroup(int32_t id, const ColourantGroup& group) {
+  ClassHeader("group", id,
+              MakeClass(kGroupName, false, _library, {"OuterId", "EnterId"},
+                        {Primitive(PrimitiveType::Int32), Primitive(PrimitiveType::Int32)}));
+  _w.Int32(group.OuterId);
+  _w.Int32(group.EnterId);
+}
+
+// [SECTION] Reading. The document is walked from the root; every object must have the shape
+// the record gives it, and every object of the stream must belong to the record.
+
+// "Ns.Name`2[[A, lib],[B, lib]]" -> true if the name is `generic` with arguments named `args`.
+bool IsGenericOf(const std::string& name, const std::string& generic, const std::vector<std::string>& args) {
+  std::string expected = generic + "[";
+  if (name.compare(0, expected.size(), expected) != 0 || name.back() != ']') return false;
+  size_t pos = expected.size();
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (i > 0 && (pos >= name.size() || name[pos++] != ',')) return false;
+    std::string head = "[" + args[i] + ", ";
+    if (name.compare(pos, head.size(), head) != 0) return false;
+    size_t close = name.find(']', pos);
+    if (close == std::string::npos) return false;
+    pos = close + 1;
+  }
+  return pos + 1 == name.size();
+}
+
+class RecordDecoder {
+ public:
+  RecordDecoder(const nrbf::Document& doc, size_t inputSize, GameSaveFormat& format)
+      : _doc(doc), _inputSize(inputSize), _format(format) {}
+  nrbf::Status Run(GameSaveData& data);
+
+ private:
+  bool Fail(size_t offset, const std::string& message) {
+    if (_status.ok) _status = nrbf::Status::Fail(offset, message);
+    return false;
+  }
+  const nrbf::Object* Visit(const nrbf::Value& value, const nrbf::Object& from, const std::string& what);
+  bool Int32Member(const nrbf::Object& object, const std::string& name, int32_t& out);
+  bool ClassNamed(const nrbf::Object* object, bool (*accepts)(const std::string&), const std::string& what);
+  bool ReadDictionary(const nrbf::Value& value, const nrbf::Object& root, SaveDictionary& out);
+  bool ReadPairs(const nrbf::Object& array, std::vector<std::pair<int32_t, int32_t>>& pairs);
+  bool ReadIntList(const nrbf::Value& value, const nrbf::Object& root, const std::string& field, SaveList<int32_t>& out);
+  bool ReadGroupList(const nrbf::Value& value, const nrbf::Object& root, SaveList<ColourantGroup>& out);
+  bool ReadGroupItems(const nrbf::Object& array, int32_t size, std::vector<ColourantGroup>& items);
+  bool ReadGroup(const nrbf::Object& object, ColourantGroup& out);
+  int32_t EmptyTag(int32_t arrayId, int32_t length, size_t offset);
+
+  const nrbf::Document& _doc;
+  size_t _inputSize;
+  GameSaveFormat& _format;
+  nrbf::Status _status;
+  std::set<int32_t> _visited;
+  std::map<int32_t, int32_t> _emptyTags;
+  int _groupForm = -1;  // -1 not seen, 0 class, 1 value type
+};
+
+// The object a member points at, marked as part of the record.
+const nrbf::Object* RecordDecoder::Visit(const nrbf::Value& value, const nrbf::Object& from, const std::string& what) {
+  if (value.kind != nrbf::Value::Kind::Object) {
+    Fail(from.offset, what + " is not an object");
+    return nullptr;
+  }
+  const nrbf::Object* object = _doc.Find(value.id);
+  if (!object) Fail(from.offset, what + " names a missing object");
+  if (object) _visited.insert(value.id);
+  return object;
+}
+
+bool RecordDecoder::Int32Member(const nrbf::Object& object, const std::string& name, int32_t& out) {
+  const nrbf::Value* v = object.Member(name);
+  if (!v || !v->IsInt32()) return Fail(object.offset, "member " + name + " missing or not a 32-bit integer");
+  out = v->AsInt32();
+  return true;
+}
+
+bool RecordDecoder::ClassNamed(const nrbf::Object* object, bool (*accepts)(const std::string&), const std::string& what) {
+  if (!object) return false;
+  if (object->kind != nrbf::Object::Kind::Class || !accepts(object->classInfo->name)) {
+    return Fail(object->offset, what + " has the wrong type");
+  }
+  return true;
+}
+
+int32_t RecordDecoder::EmptyTag(int32_t arrayId, int32_t length, size_t offset) {
+  auto it = _emptyTags.find(arrayId);
+  if (it != _emptyTags.end()) {
+    if (length != 0) Fail(offset, "two lists share one array");
+    return it->second;
+  }
+  int32_t tag = static_cast<int32_t>(_emptyTags.size()) + 1;
+  _emptyTags.emplace(arrayId, tag);
+  return length == 0 ? tag : 0;
+}
+
+bool RecordDecoder::ReadDictionary(const nrbf::Value& value, const nrbf::Object& root, SaveDictionary& out) {
+  if (value.kind == nrbf::Value::Kind::Null) {
+    out = SaveDictionary::Null();
+    return true;
+  }
+  const nrbf::Object* dict = Visit(value, root, "PayAmountForMachine");
+  if (!ClassNamed(dict, [](const std::string& n) {
+        return IsGenericOf(n, kGeneric + "Dictionary`2", {"System.Int32", "System.Int32"});
+      }, "PayAmountForMachine")) {
+    return false;
+  }
+  int32_t version = 0, hashSize = 0;
+  if (!Int32Member(*dict, "Version", version) || !Int32Member(*dict, "HashSize", hashSize)) return false;
+  if (hashSize < 0) return Fail(dict->offset, "negative HashSize");
+  const nrbf::Value* comparer = dict->Member("Comparer");
+  if (!comparer) return Fail(dict->offset, "dictionary without a comparer");
+  if (!ClassNamed(Visit(*comparer, *dict, "Comparer"), [](const std::string& n) {
+        return n.find("EqualityComparer`1[[System.Int32,") != std::string::npos;
+      }, "Comparer")) {
+    return false;
+  }
+  std::vector<std::pair<int32_t, int32_t>> pairs;
+  const nrbf::Value* pairsValue = dict->Member("KeyValuePairs");
+  if (hashSize == 0 && pairsValue) return Fail(dict->offset, "pairs stored without buckets");
+  if (hashSize > 0) {
+    if (!pairsValue) return Fail(dict->offset, "dictionary without its pairs");
+    const nrbf::Object* array = Visit(*pairsValue, *dict, "KeyValuePairs");
+    if (!array || !ReadPairs(*array, pairs)) return false;
+  }
+  if (!SaveDictionary::FromParts(hashSize, pairs, version, out)) return Fail(dict->offset, "a key is stored twice");
+  return true;
+}
+
+bool RecordDecoder::ReadPairs(const nrbf::Object& array, std::vector<std::pair<int32_t, int32_t>>& pairs) {
+  if (array.kind != nrbf::Object::Kind::Array || array.lengths.size() != 1 ||
+      array.element.binary != BinaryType::SystemClass ||
+      !IsGenericOf(array.element.typeName, kGeneric + "KeyValuePair`2", {"System.Int32", "System.Int32"})) {
+    return Fail(array.offset, "KeyValuePairs is not an array of pairs");
+  }
+  for (const auto& element : array.elements) {
+    if (element.kind == nrbf::Value::Kind::Null) return Fail(array.offset, "null pair");
+    const nrbf::Object* pair = Visit(element, array, "pair");
+    if (!ClassNamed(pair, [](const std::string& n) {
+          return IsGenericOf(n, kGeneric + "KeyValuePair`2", {"System.Int32", "System.Int32"});
+        }, "pair")) {
+      return false;
+    }
+    int32_t key = 0, value = 0;
+    if (!Int32Member(*pair, "key", key) || !Int32Member(*pair, "value", value)) return false;
+    pairs.emplace_back(key, value);
+  }
+  return true;
+}
+
+bool RecordDecoder::ReadIntList(const nrbf::Value& value, const nrbf::Object& root, const std::string& field,
+                                SaveList<int32_t>& out) {
+  if (value.kind == nrbf::Value::Kind::Null) {
+    out = SaveList<int32_t>::Null();
+    return true;
+  }
+  const nrbf::Object* list = Visit(value, root, field);
+  if (!ClassNamed(list, [](const std::string& n) { return IsGenericOf(n, kGeneric + "List`1", {"System.Int32"}); },
+                  field)) {
+    return false;
+  }
+  int32_t size = 0, version = 0;
+  if (!Int32Member(*list, "_size", size) || !Int32Member(*list, "_version", version)) return false;
+  const nrbf::Value* itemsValue = list->Member("_items");
+  if (!itemsValue) return Fail(list->offset, field + " without its items");
+  const nrbf::Object* items = Visit(*itemsValue, *list, field + "._items");
+  if (!items) return false;
+  if (!items->IsPrimitiveArray(PrimitiveType::Int32)) return Fail(items->offset, field + "._items is not an int array");
+  if (size < 0 || size > items->elementCount) return Fail(list->offset, field + "._size out of range");
+  int32_t tag = EmptyTag(items->id, items->elementCount, items->offset);
+  std::vector<int32_t> values(static_cast<size_t>(items->elementCount));
+  for (int32_t i = 0; i < items->elementCount; ++i) values[static_cast<size_t>(i)] = items->Int32At(i);
+  out = SaveList<int32_t>::FromParts(std::move(values), size, version, tag);
+  return _status.ok;
+}
+
+bool RecordDecoder::ReadGroupList(const nrbf::Value& value, const nrbf::Object& root, SaveList<ColourantGroup>& out) {
+  if (value.kind == nrbf::Value::Kind::Null) {
+    out = SaveList<ColourantGroup>::Null();
+    return true;
+  }
+  const nrbf::Object* list = Visit(value, root, "Colourants");
+  if (!ClassNamed(list, [](const std::string& n) { return IsGenericOf(n, kGeneric + "List`1", {kGroupName}); },
+                  "Colourants")) {
+    return false;
+  }
+  int32_t size = 0, version = 0;
+  if (!Int32Member(*list, "_size", size) || !Int32Member(*list, "_version", version)) return false;
+  const nrbf::Value* itemsValue = list->Member("_items");
+  if (!itemsValue) return Fail(list->offset, "Colourants without its items");
+  const nrbf::Object* items = Visit(*itemsValue, *list, "Colourants._items");
+  if (!items) return false;
+  if (items->kind != nrbf::Object::Kind::Array || items->lengths.size() != 1 ||
+      items->element.binary != BinaryType::Class || items->element.typeName != kGroupName) {
+    return Fail(items->offset, "Colourants._items is not an array of ColourantGroup");
+  }
+  if (size < 0 || size > items->elementCount) return Fail(list->offset, "Colourants._size out of range");
+  int32_t tag = EmptyTag(items->id, items->elementCount, items->offset);
+  std::vector<ColourantGroup> groups;
+  if (!ReadGroupItems(*items, size, groups)) return false;
+  out = SaveList<ColourantGroup>::FromParts(std::move(groups), size, version, tag);
+  return _status.ok;
+}
+
+// Class form: `size` references, then nulls. Value-type form: every slot written in place.
+bool RecordDecoder::ReadGroupItems(const nrbf::Object& array, int32_t size, std::vector<ColourantGroup>& items) {
+  // Null runs make a long class-form array cheap to declare; its slots must not be.
+  if (static_cast<size_t>(array.elementCount) > _inputSize) return Fail(array.offset, "Colourants capacity out of range");
+  items.assign(static_cast<size_t>(array.elementCount), ColourantGroup{});
+  int32_t index = 0;
+  for (const auto& element : array.elements) {
+    if (element.kind == nrbf::Value::Kind::Null) {
+      if (index < size) return Fail(array.offset, "a connected pipe is null");
+      if (_groupForm == 1) return Fail(array.offset, "null among value-type pipes");
+      _groupForm = 0;
+      index += element.nullRun;
+      continue;
+    }
+    int form = element.inPlace ? 1 : 0;
+    if (_groupForm >= 0 && _groupForm != form) return Fail(array.offset, "pipes stored in two forms");
+    _groupForm = form;
+    if (form == 0 && index >= size) return Fail(array.offset, "a pipe beyond the list's count");
+    const nrbf::Object* group = Visit(element, array, "pipe");
+    if (!group || !ReadGroup(*group, items[static_cast<size_t>(index)])) return false;
+    ++index;
+  }
+  return true;
+}
+
+bool RecordDecoder::ReadGroup(const nrbf::Object& object, ColourantGroup& out) {
+  if (object.kind != nrbf::Object::Kind::Class || object.classInfo->name != kGroupName || object.classInfo->system ||
+      object.members.size() != 2) {
+    return Fail(object.offset, "pipe entry is not a ColourantGroup");
+  }
+  return Int32Member(object, "OuterId", out.OuterId) && Int32Member(object, "EnterId", out.EnterId);
+}
+
+nrbf::Status RecordDecoder::Run(GameSaveData& data) {
+  const nrbf::Object* root = _doc.Find(_doc.rootId);
+  if (!root || root->kind != nrbf::Object::Kind::Class || root->classInfo->name != "GameSaveData" ||
+      root->classInfo->system) {
+    Fail(root ? root->offset : 0, "the root object is not a GameSaveData");
+    return _status;
+  }
+  _visited.insert(root->id);
+  const ClassInfo& info = *root->classInfo;
+  if (info.memberNames.size() != kRecordMembers.size()) {
+    Fail(root->offset, "GameSaveData has " + std::to_string(info.memberNames.size()) + " members, not 9");
+    return _status;
+  }
+  std::vector<const nrbf::Value*> v;
+  for (const auto& name : kRecordMembers) {
+    v.push_back(root->Member(name));
+    if (!v.back()) {
+      Fail(root->offset, "GameSaveData lacks " + name);
+      return _status;
+    }
+  }
+  auto primitive = [&](const nrbf::Value* value, PrimitiveType type, const char* name) {
+    if (value->kind == nrbf::Value::Kind::Primitive && value->primitive == type) return true;
+    return Fail(root->offset, std::string(name) + " has the wrong type");
+  };
+  GameSaveData d;
+  bool ok = primitive(v[0], PrimitiveType::Int32, "Money") && primitive(v[6], PrimitiveType::Int64, "OnlineMahcineTimeStamp") &&
+            primitive(v[7], PrimitiveType::Int32, "DonationCredit") && primitive(v[8], PrimitiveType::Boolean, "VIPAppear") &&
+            ReadDictionary(*v[1], *root, d.PayAmountForMachine) &&
+            ReadIntList(*v[2], *root, "ActiveMachineIds", d.ActiveMachineIds) &&
+            ReadIntList(*v[3], *root, "ActiveUpgradeIds", d.ActiveUpgradeIds) &&
+            ReadIntList(*v[4], *root, "BrokenMachineIds", d.BrokenMachineIds) &&
+            ReadGroupList(*v[5], *root, d.Colourants);
+  if (!ok) return _status;
+  for (const auto& [id, object] : _doc.objects) {
+    if (!_visited.count(id)) {
+      Fail(object.offset, "object " + std::to_string(id) + " is not part of the record");
+      return _status;
+    }
+  }
+  // The name goes into type names such as List`1[[ColourantGroup, <name>]] when written.
+  std::string library = _doc.LibraryOf(info);
+  if (library.find_first_of("[]") != std::string::npos) {
+    Fail(root->offset, "library name is not an assembly name");
+    return _status;
+  }
+  d.Money = v[0]->AsInt32();
+  d.OnlineMahcineTimeStamp = v[6]->AsInt64();
+  d.DonationCredit = v[7]->AsInt32();
+  d.VIPAppear = v[8]->bits != 0;
+  data = std::move(d);
+  _format.LibraryName = library;
+  if (_groupForm >= 0) _format.ColourantGroupIsStruct = _groupForm == 1;
+  return _status;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeGameSaveData(const GameSaveData& data, const GameSaveFormat& format) {
+  return RecordEncoder(data, format).Run();
+}
+
+nrbf::Status DecodeGameSaveData(const uint8_t* bytes, size_t size, GameSaveData& data, GameSaveFormat& format) {
+  nrbf::Document doc;
+  nrbf::Status status = nrbf::ReadDocument(bytes, size, doc);
+  if (!status.ok) return status;
+  GameSaveFormat read = format;
+  status = RecordDecoder(doc, size, read).Run(data);
+  if (status.ok) format = read;
+  return status;
+}
+
+}  // namespace suds

@@ -1,0 +1,22 @@
+#pragma once
+// GameSaveDataCodec: GameSaveData <-> the bytes of the save file (MS-NRBF, record by record as
+// the .NET object serializer writes it). Read GameSaveData.h first.
+//
+// Decoding accepts every form that serializer gives this record (null collections, either
+// form of ColourantGroup, any library name and platform type names) and nothing else; any
+// other input is a damaged file, reported with the byte offset where reading failed.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/GameSaveData.h"
+#include "platform/nrbf/NrbfDocument.h"
+
+namespace suds {
+
+std::vector<uint8_t> EncodeGameSaveData(const GameSaveData& data, const GameSaveFormat& format);
+
+// [out] data, format: set only on success.
+nrbf::Status DecodeGameSaveData(const uint8_t* bytes, size_t size, GameSaveData& data, GameSaveFormat& format);
+
+}  // namespace suds

@@ -1,0 +1,21 @@
+#pragma once
+// GameSaveDataJson: the save record as JSON, for the save tool. Read GameSaveData.h first.
+//
+// The JSON has the record's field names in the record's order; the dictionary is an object
+// keyed by machine id (in entry order); null collections are null. Reading a record back builds
+// each collection by adding its entries in order, as the game would have.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/GameSaveData.h"
+
+namespace suds {
+
+nlohmann::ordered_json GameSaveDataToJson(const GameSaveData& data);
+
+// [out] data: set on success. [out] error: what is wrong with the JSON, with its field.
+// Fields left out keep a new record's values; unknown fields are errors.
+bool GameSaveDataFromJson(const nlohmann::ordered_json& json, GameSaveData& data, std::string& error);
+
+}  // namespace suds
