@@ -1,13 +1,11 @@
 #include "presentation/AudioMgr.h"
 
+#include "platform/AudioClip.h"
+#include "platform/AudioSource.h"
+
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
-
-// Until the runtime's audio sources land, the effects are silent no-ops.
-#if __has_include("platform/AudioSource.h")
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
 
 namespace suds {
 
@@ -83,17 +81,3 @@ void AudioMgr::PlayMoneyCost() {
 void AudioMgr::StopMoneyCost() { Instance().Source()->Stop(); }
 
 }  // namespace suds
-#else
-namespace suds {
-AudioMgr& AudioMgr::Instance() { return World::Current().ComponentSingleton<AudioMgr>(); }
-void AudioMgr::DeclareFields(FieldList&) {}
-void AudioMgr::Awake() {}
-void AudioMgr::PlayBtnClick() {}
-void AudioMgr::PlayMoneyGet() {}
-void AudioMgr::PlayMoneyCost() {}
-void AudioMgr::StopMoneyCost() {}
-void AudioMgr::PlayClothesGot() {}
-void AudioMgr::PlayClothesIntoDryMachine() {}
-void AudioMgr::PlayMachineUnlock() {}
-}  // namespace suds
-#endif
