@@ -1,0 +1,84 @@
+#include "machines/MachineCell.h"
+
+#include "core/GameMgr.h"
+#include "data/DataCells.h"
+#include "machines/BuyArea.h"
+#include "machines/MachineMgr.h"
+#include "platform/Animator.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+
+namespace suds {
+
+void MachineCell::DeclareFields(FieldList& fields) {
+  fields("Id", Id)("_buyArea", _buyArea)("_needTip", _needTip)("Cameratarget", Cameratarget);
+}
+
+bool MachineCell::OnMessage(const std::string& method) {
+  if (method != "OnActive") return false;
+  OnActive();
+  return true;
+}
+
+Animator* MachineCell::FindAnimator() {
+  if (Animator* anim = _anim.Get()) return anim;
+  _anim = gameObject()->GetComponent<Animator>();
+  if (!_anim && !_animWarned) {
+    _animWarned = true;
+    Log::Warn("Machine %d (%s) has no Animator; its lock state shows nothing", Id, name().c_str());
+  }
+  return _anim.Get();
+}
+
+void MachineCell::Start() {
+  FindAnimator();
+  if (BuyArea* pad = _buyArea.Get()) pad->Init(this);
+}
+
+void MachineCell::LoadData(const MachineDataCell& data) {
+  Name = data.Name.value_or(std::string());
+  Price = data.Price;
+  UnlockId = data.UnlockId;
+  Type = data.Type;
+  Maxout = data.Maxout;
+  Maxput = data.Maxput;
+  Shopper = data.Shopper;
+  MaxShopper = data.MaxShopper;
+  GroupId = data.GroupId;
+  ShopperFrequency = data.ShopperFrequency;
+}
+
+void MachineCell::Unlock() { MachineMgr::Instance().ActiveMachine(Id); }
+
+void MachineCell::OnActive() {
+  GameObject* target = Cameratarget.Get();
+  if (!_needTip || !target) return;
+  GameMgr::Instance().MoveCameraToMachine(target->transform().position());
+}
+
+void MachineCell::Init(MachineLockState state) {
+  _lockState = state;
+  Animator* anim = FindAnimator();
+  if (anim && state == MachineLockState::Active) anim->SetTrigger("abruptApear");
+  if (anim && state == MachineLockState::Locked) anim->SetBool("abruptShowMoney", true);
+  OnInit();
+}
+
+void MachineCell::OnMgrStateEvent() {
+  Animator* anim = FindAnimator();
+  const MachineLockState now = MachineMgr::Instance().GetLockState(Id);
+  if (now == _lockState) return;
+  _lockState = now;
+  if (now == MachineLockState::Locked) {
+    if (Price <= 0) {
+      Unlock();
+      return;
+    }
+    if (anim) anim->SetTrigger("showMoney");
+  } else if (now == MachineLockState::Active) {
+    if (anim) anim->SetTrigger("appear");
+  }
+}
+
+}  // namespace suds
