@@ -1,8 +1,12 @@
 #include "platform/ComponentRegistry.h"
 
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
 #include "platform/CharacterMover.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
+#include "platform/UIControls.h"
+#include "platform/UIWidgets.h"
 #include "platform/nav/Navigation.h"
 
 namespace suds {
@@ -42,6 +46,15 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   registry.Add<CharacterMover>();
   registry.Add<NavFloor>();
   registry.Add<PathFinder>();
+  registry.Add<Animator>();
+  registry.Add<AudioSource>();
+  registry.Add<Canvas>();
+  registry.Add<Text>();
+  registry.Add<Image>();
+  registry.Add<ScrollRect>();
+  registry.Add<Button>();
+  registry.Add<Toggle>();
+  registry.Add<ToggleGroup>();
 }
 
 }  // namespace suds

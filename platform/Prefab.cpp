@@ -375,11 +375,10 @@ GameObject* TreeBuilder::Walk(GameObject* self, const std::string& path, std::st
   if (IsRelative(path)) {
     at = self;
   } else if (scope.level) {
+    int count = 0;
     for (const Top& t : _tops)
-      if (!t.object->destroyed() && t.object->name() == parts[0]) {
-        at = t.object;
-        break;
-      }
+      if (!t.object->destroyed() && t.object->name() == parts[0] && count++ == 0) at = t.object;
+    if (count > 1) why = "\"" + path + "\" is ambiguous: " + std::to_string(count) + " objects named \"" + parts[0] + "\"";
     next = 1;
   } else {
     at = parts[0] == scope.topName ? scope.top : nullptr;

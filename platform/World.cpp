@@ -102,7 +102,7 @@ void World::OnAttached(Component* c) {
 }
 
 void World::Awaken(Component* c) {
-  if (c->_awoken || c->_destroyed || !c->_gameObject->activeInHierarchy()) return;
+  if (c->_awoken || c->_destroyed || c->_gameObject->destroyed() || !c->_gameObject->activeInHierarchy()) return;
   c->_awoken = true;
   _newcomers.push_back(c);
   c->Awake();
@@ -284,6 +284,15 @@ void* World::FindSingleton(std::type_index key) {
     if (s.key == key) return s.value.get();
   return nullptr;
 }
+void World::RememberComponentSingleton(std::type_index key, Component* c) {
+  for (auto& known : _componentSingletons)
+    if (known.key == key) {
+      known.ref = c;
+      return;
+    }
+  _componentSingletons.push_back({key, c});
+}
+
 void* World::FindSingletonLocked(std::type_index key) { return FindSingleton(key); }
 
 }  // namespace suds
