@@ -4,14 +4,15 @@
 
 #include <vector>
 
+#include "carry/PlayerController.h"
 #include "unit/machines/MachineRig.h"
 
 namespace suds::test {
 namespace {
 
-using Washer = MachineRig;
+using DryMachineWash = MachineRig;
 
-TEST_F(Washer, APartialLoadWaitsShowingItsCountAndTheRestStartsTheWash) {
+TEST_F(DryMachineWash, APartialLoadWaitsShowingItsCountAndTheRestStartsTheWash) {
   TestWasher* w = AddWasher(10, 10, CarryType::DirtyClothes, CarryType::CleanClothes);
   TestCarrier* first = AddCarrier("AIPlayer", {0, 0, 20});
   TestCarrier* second = AddCarrier("AIPlayer", {0, 0, 25}, 20);
@@ -42,7 +43,7 @@ TEST_F(Washer, APartialLoadWaitsShowingItsCountAndTheRestStartsTheWash) {
   EXPECT_EQ(second->CarryCount(), 3);
 }
 
-TEST_F(Washer, ACarrierOfAnotherKindHandsOverNothing) {
+TEST_F(DryMachineWash, ACarrierOfAnotherKindHandsOverNothing) {
   TestWasher* w = AddWasher(10, 10, CarryType::DirtyClothes, CarryType::CleanClothes);
   TestCarrier* c = AddCarrier("AIPlayer", {0, 0, 20});
   Frames(1);
@@ -52,7 +53,7 @@ TEST_F(Washer, ACarrierOfAnotherKindHandsOverNothing) {
   EXPECT_EQ(c->CarryCount(), 3);
 }
 
-TEST_F(Washer, FinishedItemsMoveOnlyAsFastAsTheOutputStackHasRoom) {
+TEST_F(DryMachineWash, FinishedItemsMoveOnlyAsFastAsTheOutputStackHasRoom) {
   TestWasher* w = AddWasher(10, 10, CarryType::DirtyClothes, CarryType::CleanClothes, 1.0f);
   TestCarrier* loader = AddCarrier("AIPlayer", {0, 0, 20});
   Frames(1);
@@ -81,7 +82,7 @@ TEST_F(Washer, FinishedItemsMoveOnlyAsFastAsTheOutputStackHasRoom) {
   EXPECT_TRUE(w->PutCells.empty());
 }
 
-TEST_F(Washer, AWasherGivesBackTheSameObjectsCleanAndStackedOnItsRoot) {
+TEST_F(DryMachineWash, AWasherGivesBackTheSameObjectsCleanAndStackedOnItsRoot) {
   TestWasher* w = AddWasher(3, 10, CarryType::DirtyClothes, CarryType::CleanClothes, 0.5f);
   TestCarrier* c = AddCarrier("AIPlayer", {0, 0, 20});
   Frames(1);
@@ -100,7 +101,7 @@ TEST_F(Washer, AWasherGivesBackTheSameObjectsCleanAndStackedOnItsRoot) {
   }
 }
 
-TEST_F(Washer, OtherPairsSwapEachInputForANewPooledItemOfTheSameColour) {
+TEST_F(DryMachineWash, OtherPairsSwapEachInputForANewPooledItemOfTheSameColour) {
   TestWasher* w = AddWasher(2, 10, CarryType::WetShoes, CarryType::DryShoes, 0.5f);
   TestCarrier* c = AddCarrier("AIPlayer", {0, 0, 20});
   Frames(1);
@@ -121,7 +122,7 @@ TEST_F(Washer, OtherPairsSwapEachInputForANewPooledItemOfTheSameColour) {
   EXPECT_EQ(wetPool.IdleCount(), idleBefore + 2);  // the inputs went back to their pool
 }
 
-TEST_F(Washer, UnloadingTakesAllItFitsInOneStepAndManagersTakeNothing) {
+TEST_F(DryMachineWash, UnloadingTakesAllItFitsInOneStepAndManagersTakeNothing) {
   TestWasher* w = AddWasher(10, 10, CarryType::DirtyClothes, CarryType::CleanClothes);
   TestCarrier* manager = AddCarrier("AIManager", {3, 0, 0}, 10);
   Frames(1);
@@ -140,6 +141,35 @@ TEST_F(Washer, UnloadingTakesAllItFitsInOneStepAndManagersTakeNothing) {
   EXPECT_EQ(w->OutCells.size(), 2u);
   Frames(3);
   EXPECT_EQ(porter->CarryCount(), 3);  // full: nothing more
+}
+
+TEST_F(DryMachineWash, ThePlayerLoadsThroughTheAreaAndEmptyHandedLightsTheDemandHint) {
+  TestWasher* w = AddWasher(4, 10, CarryType::DirtyClothes, CarryType::CleanClothes);
+  GameObject* hint = world.CreateObject("Hint", w->gameObject());
+  Animator* tip = hint->AddComponent<Animator>();
+  w->gameObject()->Find("Load")->GetComponent<WashingArea>()->_demandTip = tip;
+  GameObject* p = world.CreateObject("Player");
+  p->SetTag("Player");
+  p->transform().localPosition = {0, 0, 30};
+  Collider* body = p->AddComponent<Collider>();
+  body->isBody = true;
+  body->shape = ColliderShape::Sphere;
+  body->radius = 0.3f;
+  PlayerController* player = p->AddComponent<PlayerController>();
+  player->_CothesRoot = world.CreateObject("Hands", p);
+  GameMgr::Instance().Player = player;
+  Frames(1);
+  for (int i = 0; i < 2; ++i) player->GetCarry(NewItem(CarryType::DirtyClothes));
+
+  p->transform().localPosition = {-3, 0, 0};
+  Frames(3);
+  EXPECT_EQ(w->clothesInWash, 2);
+  EXPECT_TRUE(player->CheckEmpty());
+  Frames(2);  // now empty-handed and still
+  EXPECT_TRUE(tip->GetBool("Show"));
+  p->transform().localPosition = {0, 0, 30};
+  Frames(2);
+  EXPECT_FALSE(tip->GetBool("Show"));
 }
 
 }  // namespace
