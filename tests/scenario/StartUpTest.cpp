@@ -41,6 +41,11 @@ class StartUp : public ShopFixture {
   }
 };
 
+TEST_F(StartUp, TheShippedContentHasNoProblems) {
+  const ContentReport report = CheckShopContent({});
+  EXPECT_TRUE(report.Empty()) << report.Text();
+}
+
 TEST_F(StartUp, ADamagedSaveStartsFromTheBackupAndIsKeptAside) {
   ASSERT_NO_FATAL_FAILURE(StartGame());
   const int firstMoney = SaveData().Money;  // the new game's file: it becomes the backup
