@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "common/TempDir.h"
 #include "core/GameSaveDataStore.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -19,17 +20,9 @@ namespace {
 constexpr glm::vec2 kAnchor{540, 960};
 constexpr float kDragPixels = 120;
 
-fs::path FreshTempDir() {
-  static std::atomic<int> counter{0};
-  const fs::path dir = fs::temp_directory_path() /
-                       ("suds-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
 }  // namespace
 
-ShopFixture::ShopFixture() : _dataDir(FreshTempDir()) {}
+ShopFixture::ShopFixture() : _dataDir(test::FreshTempDir("suds-scenario")) {}
 
 ShopFixture::~ShopFixture() {
   _game.reset();

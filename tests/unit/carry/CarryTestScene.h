@@ -3,6 +3,8 @@
 // made in code.
 #include <gtest/gtest.h>
 
+#include "common/TempDir.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,9 +20,7 @@ class CarryTestScene : public ::testing::Test {
  protected:
   void SetUp() override {
     world.MakeCurrent();
-    dataDir = std::filesystem::temp_directory_path() /
-              ("suds-carry-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::filesystem::remove_all(dataDir);
+    dataDir = test::FreshTempDir("suds-carry");
     GameSettings::Instance().DataFolder = dataDir;
   }
   void TearDown() override {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "carry/PlayerController.h"
+#include "common/TempDir.h"
 #include "core/CarryItem.h"
 #include "core/GameMgr.h"
 #include "core/GameSettings.h"
@@ -51,7 +52,7 @@ class GameMgrStartUpTest : public ::testing::Test {
   void SetUp() override {
     world.MakeCurrent();
     world.clock().Freeze(kNow);
-    dataDir = fs::temp_directory_path() / ("suds-gamemgr-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    dataDir = test::FreshTempDir("suds-gamemgr");
     fs::remove_all(dataDir);
     auto tables = std::make_shared<GameTables>();
     tables->Config.data.DefaultCredit = 100;

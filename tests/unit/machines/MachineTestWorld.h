@@ -3,6 +3,8 @@
 // machines the registry and machine tests need. No level is loaded.
 #include <gtest/gtest.h>
 
+#include "common/TempDir.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,10 +47,7 @@ class MachineWorld : public ::testing::Test {
  protected:
   MachineWorld() {
     world.MakeCurrent();
-    folder = std::filesystem::temp_directory_path() /
-             ("suds-machines-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    folder = test::FreshTempDir("suds-machines");
     GameSettings::Instance().DataFolder = folder;
   }
   ~MachineWorld() override {
