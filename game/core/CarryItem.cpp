@@ -1,0 +1,56 @@
+#include "core/CarryItem.h"
+
+#include "data/EnumFields.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace suds {
+
+void CarryItem::DeclareFields(FieldList& fields) {
+  fields("Thickness", Thickness)("Type", Type)("Color", Color);
+}
+
+void CarryItem::SetColor(CarryColor color) { Color = color; }
+
+void CarryItem::SetType(CarryType /*type*/) {}
+
+namespace {
+
+void ShowIf(const Ref<GameObject>& look, bool show) {
+  if (GameObject* o = look.Get()) o->SetActive(show);
+}
+
+}  // namespace
+
+void Clothes::DeclareFields(FieldList& fields) {
+  CarryItem::DeclareFields(fields);
+  fields("Materials", Materials)("_dirtyObj", _dirtyObj)("_ironingObj", _ironingObj);
+}
+
+void Clothes::Start() {
+  // Picked once: a shirt keeps its look for its whole life, across every reuse from the pool.
+  MaterialIndex = world().random().Range(0, 4);
+}
+
+void Clothes::SetType(CarryType type) {
+  Type = type;
+  ShowIf(_dirtyObj, type == CarryType::DirtyClothes);
+  ShowIf(_ironingObj, type == CarryType::IroningClothes);
+  Color = CarryColor::Default;
+}
+
+void Clothes::SetColor(CarryColor /*color*/) {}
+
+void Cloth::DeclareFields(FieldList& fields) {
+  CarryItem::DeclareFields(fields);
+  fields("Materials", Materials);
+}
+
+void Cloth::SetColor(CarryColor color) {
+  Color = color;
+  if (color == CarryColor::Red) MaterialIndex = 1;
+  if (color == CarryColor::Blue) MaterialIndex = 0;
+}
+
+}  // namespace suds

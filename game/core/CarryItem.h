@@ -1,0 +1,62 @@
+#pragma once
+// CarryItem: the record on every item object that moves through the shop (kind, colour,
+// thickness), and its two variants with looks of their own: Clothes (dirt overlay, ironed look,
+// one of four materials) and Cloth (blue or red printed cloth). Read ObjectPools.h first.
+//
+// The frontend reads MaterialIndex to choose the material from Materials; game code never draws.
+#include <string>
+#include <vector>
+
+#include "data/Enums.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace suds {
+
+class CarryItem : public Component {
+  SUDS_COMPONENT(CarryItem)
+ public:
+  float Thickness = 0.15f;              // height added to a stack, world units; set on the template
+  CarryType Type = CarryType::Empty;    // set on the template; changed only through SetType
+  CarryColor Color = CarryColor::Default;
+
+  void DeclareFields(FieldList& fields) override;
+
+  // Stores the colour.
+  virtual void SetColor(CarryColor color);
+  // A plain item's kind comes from its template: nothing changes.
+  virtual void SetType(CarryType type);
+};
+
+// The clothes template, shared by CleanClothes, IroningClothes and DirtyClothes.
+class Clothes : public CarryItem {
+  SUDS_COMPONENT(Clothes)
+ public:
+  std::vector<std::string> Materials;  // at least four; one is picked for the object's whole life
+  Ref<GameObject> _dirtyObj;           // overlay shown on dirty clothes
+  Ref<GameObject> _ironingObj;         // look of ironed clothes
+  int MaterialIndex = 0;               // worn by both renderers; picked on the first frame
+
+  void DeclareFields(FieldList& fields) override;
+  void Start() override;
+
+  // Sets the kind, shows the dirt overlay only for DirtyClothes and the ironed look only for
+  // IroningClothes, and resets the colour to Default.
+  void SetType(CarryType type) override;
+  // Clothes keep their colour.
+  void SetColor(CarryColor color) override;
+};
+
+// Printed cloth: material 0 is the blue look, 1 the red.
+class Cloth : public CarryItem {
+  SUDS_COMPONENT(Cloth)
+ public:
+  std::vector<std::string> Materials;
+  int MaterialIndex = 0;
+
+  void DeclareFields(FieldList& fields) override;
+  // Stores the colour; Red wears material 1, Blue material 0, any other keeps the material.
+  void SetColor(CarryColor color) override;
+};
+
+}  // namespace suds

@@ -1,0 +1,117 @@
+#pragma once
+// GameMgr: the one scene object that starts the shop and ticks the logic managers. Read the
+// start-up order in GameMgr.cpp (Awake, then LoadData) before anything else of the game core.
+//
+// [SECTION] What it gives the rest of the game
+//   Instance()           the world's game manager (the placed one, else one made on demand)
+//   Config()             the world's tuning record, set at start-up
+//   Player               the player
+//   GetCarryItem / StoreCarryItem / MoneyPool   the item pools and the money pool
+//   GetCarryPrice        credits one finished item pays (truncated, never rounded)
+//   PlayerOperability    while false, touch does not move the player
+//   PopTip / CloseTip    the modal bench tip panels; Test* cheats for debug buttons
+//
+// [SECTION] Start-up (Awake, after every other placed object's Awake)
+//   pools -> machine list -> Config -> save record -> player -> machines get their rows ->
+//   machine registry -> worker manager -> customer manager. Each step checks what it needs,
+//   logs one line for what is missing or wrong, and goes on.
+#include <map>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "core/ObjectPools.h"
+#include "core/OrderedMap.h"
+#include "data/ConfigData.h"
+#include "data/Enums.h"
+#include "data/TableBuild.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace suds {
+
+class PlayerController;
+class MachineCell;
+
+class GameMgr : public Component {
+  SUDS_COMPONENT(GameMgr)
+ public:
+  static GameMgr& Instance();
+  // The placed (or already made) game manager, or null; never makes one. For readers such as the
+  // player, which must not start a whole shop just to ask a question.
+  static GameMgr* Current();
+  // The current world's tuning record (defaults until start-up has loaded the tables).
+  static ConfigData& Config();
+
+  static constexpr float MaxInterval = 0.05f;       // seconds shared out between waiting money piles
+  static constexpr float ClothesThickness = 0.15f;  // nominal; stacks use each item's own Thickness
+
+  // [SECTION] Set on the placed object
+  Ref<PlayerController> Player;
+  Ref<GameObject> CanvasCreditRoot;    // money display point collected piles fly to
+  Ref<GameObject> _CustomerStartRoot;  // where customers and donors enter
+  Ref<GameObject> _MinivanStartRoot;   // where minivan customers enter
+  Ref<GameObject> _MachineRoot;        // parent of every placed machine
+  Ref<GameObject> _MoneyRecycle;       // holder of idle money piles
+  Ref<GameObject> _customerTemplate;   // handed to the customer manager (which does not use it)
+  Ref<GameObject> TipPanel_Iron;
+  Ref<GameObject> TipPanel_Sew;
+  Ref<GameObject> CustomerQueuePos_Clear, CustomerQueuePos_Iron, CustomerQueuePos_Pack, CustomerQueuePos_Sew,
+      CustomerQueuePos_BluePrint, CustomerQueuePos_RedPrint, CustomerQueuePos_Shoes, CustomerQueuePos_DryShoes,
+      CustomerQueuePos_Bag, CustomerQueuwPos_VIP, MinivanQueuwPos_Sheet;
+  bool PlayerOperability = true;
+
+  // [SECTION] Built at start-up
+  OrderedMap<CarryType, glm::vec3> CustomerQueuePoses;  // in the order the queues are entered
+  std::map<CarryType, ObjectPools> CarryPools;          // one per kind with a template
+  ObjectPools& MoneyPool() { return _moneyPool; }
+  const std::vector<Ref<MachineCell>>& MachineList() const { return _machineList; }
+  const GameTables& Tables() const { return _tables; }
+
+  // [SECTION] Hooks
+  void DeclareFields(FieldList& fields) override;
+  int ExecutionOrder() const override { return 10000; }  // Awake after every placed object's
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+  bool OnMessage(const std::string& method) override;
+
+  // [SECTION] Items and prices
+  // An item of `type` from its pool, under `parent`. Null (logged) for a kind without a pool.
+  GameObject* GetCarryItem(GameObject* parent, CarryType type);
+  // The mixed shoe source: with `type` DirtyShoes or WetShoes, kind 1 gives dirty shoes and kind 2
+  // wet shoes. Every other combination gives null.
+  GameObject* GetCarryItem(GameObject* parent, CarryType type, int kind);
+  // Gives `obj` back to the pool of `type` (which need not be the kind it was taken as).
+  void StoreCarryItem(GameObject* obj, CarryType type);
+  // Credits one finished item of `type` pays: ClothesPrice x the kind's ratio in single
+  // precision, truncated toward zero. 0 for every other kind.
+  static int GetCarryPrice(CarryType type);
+
+  // [SECTION] Panels, camera and cheats
+  void PopTip(MachineType type);
+  void CloseTip();
+  // Camera flights come with the camera; until then they do nothing.
+  void MoveCameraToMachine(glm::vec3 target);
+  void TestAddCredits();
+  void TestSetTimeScal1();
+  void TestSetTimeScal2();
+  void TestSetTimeScal5();
+
+ private:
+  void BuildPools();
+  void CollectMachines();
+  void LoadData();
+  void LoadTables();
+  void LoadMachineRows();
+  void InitMachineRegistry();
+  void BuildQueuePoses();
+  void ShowTipPanels(bool iron, bool sew);
+
+  ObjectPools _moneyPool;
+  std::vector<Ref<MachineCell>> _machineList;
+  GameTables _tables;
+};
+
+}  // namespace suds

@@ -1,0 +1,44 @@
+#include "core/SaveSystem.h"
+
+#include "core/GameMgr.h"
+#include "core/GameSettings.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace suds {
+
+SaveSystem& SaveSystem::Instance() { return World::Current().Singleton<SaveSystem>(); }
+
+GameSaveDataStore& SaveSystem::Store() {
+  if (!_store) {
+    _store = std::make_unique<GameSaveDataStore>(GameSettings::Instance().ResolvedDataFolder(),
+                                                 GameMgr::Config().DefaultCredit);
+    _store->SetClock(World::Current().clock());
+  }
+  return *_store;
+}
+
+GameSaveData& SaveSystem::Data() { return Store().saveData; }
+
+SaveLoadOutcome SaveSystem::Load() {
+  // The first load makes the store afresh, so it takes the DefaultCredit of the tables loaded by now.
+  if (!_loaded) _store.reset();
+  _lastOutcome = Store().LoadGameSaveData();
+  _loaded = true;
+  if (_lastOutcome == SaveLoadOutcome::RestoredFromBackup || _lastOutcome == SaveLoadOutcome::NewGameAfterDamage) {
+    Log::Warn("save: the save file was damaged; %s", _lastOutcome == SaveLoadOutcome::RestoredFromBackup
+                                                         ? "the last backup was loaded"
+                                                         : "a new game was started");
+  }
+  return _lastOutcome;
+}
+
+bool SaveSystem::Write() { return Store().WriteGameSaveData(); }
+
+std::string SaveSystem::DamageReport() const { return _store ? _store->DamageReport() : std::string(); }
+
+GameSaveData& SaveData() { return SaveSystem::Instance().Data(); }
+SaveLoadOutcome LoadGameSaveData() { return SaveSystem::Instance().Load(); }
+bool WriteGameSaveData() { return SaveSystem::Instance().Write(); }
+
+}  // namespace suds

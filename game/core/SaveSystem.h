@@ -1,0 +1,47 @@
+#pragma once
+// SaveSystem: the world's save record and its file. Read core/GameSaveData.h first (the record),
+// then core/GameSaveDataStore.h (loading, writing, backups, damaged files).
+//
+//   SaveData().Money += 5;        // every Part changes the record in memory
+//   WriteGameSaveData();          // only at the save points, always the whole record
+//
+// The store is made on first use with GameSettings' data folder and GameMgr::Config()'s
+// DefaultCredit, which is why start-up loads the tuning record before the save. Until the first
+// load the record is a fresh one. Failed writes are logged by the store; the game goes on.
+#include <memory>
+#include <string>
+
+#include "core/GameSaveData.h"
+#include "core/GameSaveDataStore.h"
+
+namespace suds {
+
+class SaveSystem {
+ public:
+  static SaveSystem& Instance();
+
+  GameSaveData& Data();
+  // Reads the file (or starts a new game, or falls back to the backup). Safe to call again: a
+  // second read yields the same record.
+  SaveLoadOutcome Load();
+  // Writes the whole record. False when the file could not be replaced (logged).
+  bool Write();
+
+  bool loaded() const { return _loaded; }
+  SaveLoadOutcome lastOutcome() const { return _lastOutcome; }
+  // Why the last load fell back to the backup or a new game; empty when it did not.
+  std::string DamageReport() const;
+  GameSaveDataStore& Store();
+
+ private:
+  std::unique_ptr<GameSaveDataStore> _store;
+  bool _loaded = false;
+  SaveLoadOutcome _lastOutcome = SaveLoadOutcome::NewGame;
+};
+
+// The current world's record (GameSaveData.saveData of the rules).
+GameSaveData& SaveData();
+SaveLoadOutcome LoadGameSaveData();
+bool WriteGameSaveData();
+
+}  // namespace suds

@@ -1,0 +1,7 @@
+#include "machines/ClothesArea.h"
+
+namespace suds {
+
+void ClothesArea::OnTriggerStay(Collider*) {}
+
+}  // namespace suds

@@ -1,0 +1,95 @@
+#pragma once
+// MachineMgr: the machine registry, one per world. Read MachineCell.h first.
+//
+// [SECTION] What it gives
+//   every placed machine by Id (in the order the game manager handed them over), each machine's
+//   lock state worked out from the save record's ActiveMachineIds and the machines' UnlockId
+//   lists, activation of a bought machine (with its cascade of free dependants), and the queries
+//   with which porters, customers and the staff manager find machines.
+//
+// [SECTION] Order. Every query walks ActiveMachineIds in stored order, so the earliest-activated
+//   match comes first; nothing is sorted.
+//
+// [SECTION] Bad input. A saved id that no placed machine has is logged once at InitData and
+//   skipped by every walk; it stays in the save so a level that places it again gets it back.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "data/Enums.h"
+#include "platform/Ref.h"
+
+namespace suds {
+
+class MachineCell;
+class Reception;
+
+// Machine Id -> placed machine, in the order the game manager collected them.
+using MachineCellMap = std::vector<std::pair<int32_t, MachineCell*>>;
+
+class MachineMgr {
+ public:
+  static MachineMgr& Instance();  // this world's registry, made on first use
+
+  // Breakdown flags: a breakdown may happen now / the cool-down after one is running.
+  bool MachineBroketable = false;
+  bool MachineBrokeClold = false;
+
+  // Start-up, once, after every machine has its table row and the save record is loaded.
+  // A repeated id is logged and the later machine skipped.
+  void InitData(const MachineCellMap& cells);
+  void Update() {}
+
+  // Activates a registered machine: saves, offers (and activates free) dependants, tells the
+  // shopper manager. An id already active, or one no machine has, changes nothing.
+  void ActiveMachine(int32_t id);
+  // Every machine, in registry order, refreshes its lock-state look.
+  void StateUpdate();
+
+  MachineLockState GetLockState(int32_t id) const;
+  bool CheckMachineLocked(int32_t id) const;
+  bool CheckMachineActive(int32_t id) const;
+  bool CheckActiveMachineType(MachineType type) const;
+  // Shopper values of the active machines in activation order, without 0 and repeats.
+  std::vector<int32_t> GetUnlockShopperIds() const;
+
+  // [SECTION] Queries over the active machines, earliest-activated first.
+  std::vector<MachineCell*> GetIdleWorkMachine(MachineType type) const;
+  std::vector<MachineCell*> GetIdleWorkMachineByGroupAndOutcome(CarryType carryType, int32_t groupId) const;
+  std::vector<MachineCell*> GetIdleWorkMachineByGroupAndIncome(CarryType carryType, int32_t groupId) const;
+  std::vector<MachineCell*> GetIdleWorkMachineByGroupAndIncomeWithout(CarryType carryType, int32_t groupId) const;
+  // The first active machine of type Reception in the area, or null.
+  MachineCell* GetReceptionCellByArea(int32_t area) const;
+  // Its Reception component, or null. A template only so this header need not know Reception.
+  template <class R = Reception>
+  R* GetReceptionByArea(int32_t area) const;
+
+  // The placed machine with this id, or null.
+  MachineCell* GetMachine(int32_t id) const;
+  const std::vector<int32_t>& LockedCellIds() const { return _lockedCellIds; }
+  size_t MachineCount() const { return machineCells.size(); }
+
+  // [SECTION] Breakdowns: the roll starts when the trigger machine is active; a broken machine
+  // reports here. Breakdowns come in a later step: both are hooks for now.
+  void StartBreakdownRoll();
+  void OnMachineBorke();
+
+ private:
+  // Offers every machine whose non-zero prerequisites are all active, then StateUpdate.
+  void ResetAvailableCells();
+  bool PrerequisitesActive(const MachineCell& cell) const;
+  // Calls f(machine) for each active id with a placed machine, in activation order.
+  template <class F>
+  void ForEachActive(F&& f) const;
+
+  std::vector<std::pair<int32_t, Ref<MachineCell>>> machineCells;
+  std::vector<int32_t> _lockedCellIds;  // purchasable, not yet active; rebuilt each start
+};
+
+template <class R>
+R* MachineMgr::GetReceptionByArea(int32_t area) const {
+  MachineCell* cell = GetReceptionCellByArea(area);
+  return cell ? dynamic_cast<R*>(cell) : nullptr;
+}
+
+}  // namespace suds

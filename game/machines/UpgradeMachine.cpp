@@ -1,0 +1,8 @@
+#include "machines/UpgradeMachine.h"
+
+namespace suds {
+
+void UpgradeMachine::Update() {}
+void UpgradeMachine::OnTriggerEnter(Collider*) {}
+
+}  // namespace suds

@@ -1,0 +1,83 @@
+#include "presentation/AudioMgr.h"
+
+#include "platform/AudioClip.h"
+#include "platform/AudioSource.h"
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace suds {
+
+namespace {
+// The world's manager, remembered so that the per-frame calls do not search the scene.
+struct AudioMgrSlot {
+  Ref<AudioMgr> instance;
+};
+}  // namespace
+
+AudioMgr& AudioMgr::Instance() {
+  World& world = World::Current();
+  AudioMgrSlot& slot = world.Singleton<AudioMgrSlot>();
+  if (AudioMgr* known = slot.instance.Get()) return *known;
+  AudioMgr& found = world.ComponentSingleton<AudioMgr>();
+  slot.instance = &found;
+  return found;
+}
+
+void AudioMgr::DeclareFields(FieldList& f) {
+  f("_buttonClick", _buttonClick)("_clothesIntoDryMachine", _clothesIntoDryMachine)(
+      "_clothesGot", _clothesGot)("_costMoney", _costMoney)("_moneyGot", _moneyGot)(
+      "_machineUnLock", _machineUnLock)("_audioSource", _audioSource);
+}
+
+void AudioMgr::Awake() { Source(); }
+
+AudioSource* AudioMgr::Source() {
+  if (AudioSource* s = _audioSource.Get()) return s;
+  AudioSource* own = gameObject()->GetComponent<AudioSource>();
+  if (!own) {
+    Log::Warn("AudioMgr on \"%s\" has no audio source; adding one", name().c_str());
+    own = gameObject()->AddComponent<AudioSource>();
+  }
+  _audioSource = own;
+  return own;
+}
+
+void AudioMgr::OneShot(const AudioClipPtr& clip) {
+  // AudioSource logs a missing clip once; an effect that cannot play is no reason to stop.
+  Source()->PlayOneShot(clip);
+}
+
+void AudioMgr::PlayBtnClick() {
+  AudioMgr& m = Instance();
+  m.OneShot(m._buttonClick);
+}
+void AudioMgr::PlayMoneyGet() {
+  AudioMgr& m = Instance();
+  m.OneShot(m._moneyGot);
+}
+void AudioMgr::PlayClothesGot() {
+  AudioMgr& m = Instance();
+  m.OneShot(m._clothesGot);
+}
+void AudioMgr::PlayClothesIntoDryMachine() {
+  AudioMgr& m = Instance();
+  m.OneShot(m._clothesIntoDryMachine);
+}
+void AudioMgr::PlayMachineUnlock() {
+  AudioMgr& m = Instance();
+  m.OneShot(m._machineUnLock);
+}
+
+void AudioMgr::PlayMoneyCost() {
+  AudioMgr& m = Instance();
+  AudioSource* source = m.Source();
+  if (!source->clip) source->clip = m._costMoney;
+  // Restarting whenever the clip has ended keeps the sound running as long as paying lasts.
+  if (!source->isPlaying()) source->Play();
+}
+
+void AudioMgr::StopMoneyCost() { Instance().Source()->Stop(); }
+
+}  // namespace suds
