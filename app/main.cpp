@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SaveTool.h"
+#include "Commands.h"
 #include "Version.h"
 
 namespace {
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
+  if (!args.empty() && args[0] == "check-content") return suds::RunCheckContent(args);
+  for (const auto& a : args)
+    if (a == "--headless") return suds::RunHeadless(args);
   std::fputs(kUsage, stderr);
   return 2;
 }

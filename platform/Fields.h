@@ -8,20 +8,25 @@
 // The same declaration drives the level loader and prefab instantiation (platform/Prefab.h), and
 // the content check. A field's JSON value must match its kind:
 //   bool, int, float, string          JSON bool, integer, number, string
-//   glm::vec3                         [x, y, z]
+//   glm::vec2, glm::vec3              [x, y], [x, y, z]
+//   glm::quat                         Euler angles in degrees, [x, y, z], as an object's rotation
 //   enumerations                      the value's name (see EnumTraits) or its number
 //   std::vector<T>                    an array of T
 //   Ref<GameObject>                   an object path, "Shop/Washer1/LoadArea" (absolute, from the
 //                                     level root) or "./LoadArea" (relative to the object itself)
 //   Ref<SomeComponent>                an object path; the component is looked up on that object
 // Problems are reported as text by the reader; the loader adds the file and the object path.
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
@@ -91,6 +96,14 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static std::string Read(const nlohmann::json& j, FieldContext&, T& v) {
     if (!j.is_number_integer()) return "expected a whole number";
+    // A value the field cannot hold would wrap silently (a price of 3000000000 turning negative).
+    using Limits = std::numeric_limits<T>;
+    const bool fits = j.is_number_unsigned()
+                          ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max())
+                          : j.get<std::int64_t>() >= static_cast<std::int64_t>(Limits::min()) &&
+                                (Limits::is_signed || j.get<std::int64_t>() >= 0);
+    if (!fits)
+      return "expected a whole number from " + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max());
     v = j.get<T>();
     return {};
   }
@@ -114,15 +127,39 @@ struct FieldTraits<std::string> {
   }
 };
 
+// A fixed-length list of numbers into a glm vector; `shape` names the expected form.
+template <class V>
+std::string ReadNumbers(const nlohmann::json& j, V& v, const char* shape) {
+  constexpr int n = V::length();
+  if (!j.is_array() || j.size() != static_cast<size_t>(n)) return std::string("expected ") + shape;
+  V read{};
+  for (int i = 0; i < n; ++i) {
+    if (!j[i].is_number()) return std::string("expected ") + shape;
+    read[i] = j[i].get<float>();
+  }
+  v = read;  // all or nothing: a half-read vector would be a value nobody wrote
+  return {};
+}
+
+template <>
+struct FieldTraits<glm::vec2> {
+  static std::string Read(const nlohmann::json& j, FieldContext&, glm::vec2& v) { return ReadNumbers(j, v, "[x, y]"); }
+};
+
 template <>
 struct FieldTraits<glm::vec3> {
   static std::string Read(const nlohmann::json& j, FieldContext&, glm::vec3& v) {
-    if (!j.is_array() || j.size() != 3) return "expected [x, y, z]";
-    for (int i = 0; i < 3; ++i) {
-      if (!j[i].is_number()) return "expected [x, y, z]";
-      v[i] = j[i].get<float>();
-    }
-    return {};
+    return ReadNumbers(j, v, "[x, y, z]");
+  }
+};
+
+template <>
+struct FieldTraits<glm::quat> {
+  static std::string Read(const nlohmann::json& j, FieldContext&, glm::quat& v) {
+    glm::vec3 degrees{0.0f};
+    std::string problem = ReadNumbers(j, degrees, "Euler angles [x, y, z]");
+    if (problem.empty()) v = glm::quat(glm::radians(degrees));
+    return problem;
   }
 };
 

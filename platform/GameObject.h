@@ -64,10 +64,10 @@ class GameObject : public Trackable {
     for (const auto& c : _components)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
   }
-  // Depth first, this object first. Inactive objects only when includeInactive.
+  // Depth first, this object first; objects being destroyed are skipped.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !_activeInHierarchy) return nullptr;
+    if (_destroyed || (!includeInactive && !_activeInHierarchy)) return nullptr;
     if (T* t = GetComponent<T>()) return t;
     for (GameObject* child : _children)
       if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
@@ -75,7 +75,7 @@ class GameObject : public Trackable {
   }
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-    if (!includeInactive && !_activeInHierarchy) return;
+    if (_destroyed || (!includeInactive && !_activeInHierarchy)) return;
     GetComponents(out);
     for (GameObject* child : _children) child->GetComponentsInChildren(out, includeInactive);
   }

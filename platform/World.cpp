@@ -102,7 +102,7 @@ void World::OnAttached(Component* c) {
 }
 
 void World::Awaken(Component* c) {
-  if (c->_awoken || c->_destroyed || !c->_gameObject->activeInHierarchy()) return;
+  if (c->_awoken || c->_destroyed || c->_gameObject->destroyed() || !c->_gameObject->activeInHierarchy()) return;
   c->_awoken = true;
   _newcomers.push_back(c);
   c->Awake();

@@ -22,8 +22,10 @@ GameSaveData& SaveSystem::Data() { return Store().saveData; }
 
 SaveLoadOutcome SaveSystem::Load() {
   // The first load makes the store afresh, so it takes the DefaultCredit of the tables loaded by now.
-  if (!_loaded) _store.reset();
+  const bool first = !_loaded;
+  if (first) _store.reset();
   _lastOutcome = Store().LoadGameSaveData();
+  if (first) _startOutcome = _lastOutcome;
   _loaded = true;
   if (_lastOutcome == SaveLoadOutcome::RestoredFromBackup || _lastOutcome == SaveLoadOutcome::NewGameAfterDamage) {
     Log::Warn("save: the save file was damaged; %s", _lastOutcome == SaveLoadOutcome::RestoredFromBackup

@@ -29,6 +29,9 @@ class SaveSystem {
 
   bool loaded() const { return _loaded; }
   SaveLoadOutcome lastOutcome() const { return _lastOutcome; }
+  // What the first load of this run found: the one to tell the player about (a later read of the
+  // same start-up finds the file that first load wrote or kept).
+  SaveLoadOutcome startOutcome() const { return _startOutcome; }
   // Why the last load fell back to the backup or a new game; empty when it did not.
   std::string DamageReport() const;
   GameSaveDataStore& Store();
@@ -37,6 +40,7 @@ class SaveSystem {
   std::unique_ptr<GameSaveDataStore> _store;
   bool _loaded = false;
   SaveLoadOutcome _lastOutcome = SaveLoadOutcome::NewGame;
+  SaveLoadOutcome _startOutcome = SaveLoadOutcome::NewGame;
 };
 
 // The current world's record (GameSaveData.saveData of the rules).

@@ -3,8 +3,9 @@
 // ("Prefab/CarryItem/Clothes", "Prefab/Money"), as a factory that makes one new copy. One per World.
 //
 // Read first: GameMgr builds its pools from here. A path registered with Register wins (tests
-// build small templates in code); otherwise the loader set with SetLoader is asked (the app binds
-// it to the prefab resources). An unknown path gives an empty factory, which callers check.
+// build small templates in code); then a loader set with SetLoader (tools that bring their own);
+// else the world's prefab resources (platform/Resources.h). An unknown path gives an empty factory,
+// which callers check.
 #include <functional>
 #include <string>
 
@@ -28,6 +29,8 @@ class TemplateSource {
   void SetLoader(Loader loader) { _loader = std::move(loader); }
   // The factory for `path`, or an empty one when nothing provides it.
   TemplateFactory Load(const std::string& path) const;
+  // A factory that instantiates the prefab at `path` from the current world's resources.
+  static TemplateFactory PrefabFactory(const std::string& path);
 
  private:
   OrderedMap<std::string, TemplateFactory> _registered;

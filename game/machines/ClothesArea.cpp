@@ -1,7 +1,32 @@
 #include "machines/ClothesArea.h"
 
+#include "carry/Role.h"
+#include "core/CarryItem.h"
+#include "machines/DryMachine.h"
+#include "machines/WashingArea.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "presentation/AudioMgr.h"
+
 namespace suds {
 
-void ClothesArea::OnTriggerStay(Collider*) {}
+void ClothesArea::OnTriggerStay(Collider* other) {
+  DryMachine* machine = _dryMachine.Get();
+  Role* role = machine ? CarrierOfBody(other, false) : nullptr;
+  if (!role || _clothesInPop > 0) return;
+  _player = role;
+  _clothesInPop = role->TryGetCarry(static_cast<int>(machine->OutCells.size()), machine->outType);
+  if (_clothesInPop <= 0) {
+    _clothesInPop = 0;
+    return;
+  }
+  if (other->gameObject()->CompareTag("Player")) AudioMgr::PlayClothesGot();
+  for (; _clothesInPop > 0 && !machine->OutCells.empty(); --_clothesInPop) {
+    CarryItem* item = machine->OutCells.back();
+    machine->OutCells.pop_back();
+    role->GetCarry(item);
+  }
+  _clothesInPop = 0;
+}
 
 }  // namespace suds

@@ -51,6 +51,7 @@ class ClothesCreator : public MachineCell {
   Ref<PickupArea> _PickupArea;    // content: the pickup area's volume
   CarryType _CreatType = CarryType::DirtyClothes;  // content: the item type made
   bool theScondProduct = false;   // dirty-shoe source that also makes wet shoes
+  bool _failLogged = false;
 };
 
 // The pickup trigger volume of a ClothesCreator: forwards the stays and leaves of carriers

@@ -1,13 +1,18 @@
 #include "machines/MachineCell.h"
 
+#include "core/GameMgr.h"
 #include "data/DataCells.h"
+#include "machines/BuyArea.h"
 #include "machines/MachineMgr.h"
+#include "platform/Animator.h"
 #include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
 
 namespace suds {
 
 void MachineCell::DeclareFields(FieldList& fields) {
-  fields("Id", Id)("_needTip", _needTip);
+  fields("Id", Id)("_buyArea", _buyArea)("_needTip", _needTip)("Cameratarget", Cameratarget);
 }
 
 bool MachineCell::OnMessage(const std::string& method) {
@@ -16,7 +21,20 @@ bool MachineCell::OnMessage(const std::string& method) {
   return true;
 }
 
-void MachineCell::Start() {}
+Animator* MachineCell::FindAnimator() {
+  if (Animator* anim = _anim.Get()) return anim;
+  _anim = gameObject()->GetComponent<Animator>();
+  if (!_anim && !_animWarned) {
+    _animWarned = true;
+    Log::Warn("Machine %d (%s) has no Animator; its lock state shows nothing", Id, name().c_str());
+  }
+  return _anim.Get();
+}
+
+void MachineCell::Start() {
+  FindAnimator();
+  if (BuyArea* pad = _buyArea.Get()) pad->Init(this);
+}
 
 void MachineCell::LoadData(const MachineDataCell& data) {
   Name = data.Name.value_or(std::string());
@@ -32,12 +50,35 @@ void MachineCell::LoadData(const MachineDataCell& data) {
 }
 
 void MachineCell::Unlock() { MachineMgr::Instance().ActiveMachine(Id); }
-void MachineCell::OnActive() {}
+
+void MachineCell::OnActive() {
+  GameObject* target = Cameratarget.Get();
+  if (!_needTip || !target) return;
+  GameMgr::Instance().MoveCameraToMachine(target->transform().position());
+}
+
 void MachineCell::Init(MachineLockState state) {
   _lockState = state;
+  Animator* anim = FindAnimator();
+  if (anim && state == MachineLockState::Active) anim->SetTrigger("abruptApear");
+  if (anim && state == MachineLockState::Locked) anim->SetBool("abruptShowMoney", true);
   OnInit();
 }
-void MachineCell::OnMgrStateEvent() {}
-Animator* MachineCell::FindAnimator() { return nullptr; }
+
+void MachineCell::OnMgrStateEvent() {
+  Animator* anim = FindAnimator();
+  const MachineLockState now = MachineMgr::Instance().GetLockState(Id);
+  if (now == _lockState) return;
+  _lockState = now;
+  if (now == MachineLockState::Locked) {
+    if (Price <= 0) {
+      Unlock();
+      return;
+    }
+    if (anim) anim->SetTrigger("showMoney");
+  } else if (now == MachineLockState::Active) {
+    if (anim) anim->SetTrigger("appear");
+  }
+}
 
 }  // namespace suds

@@ -91,6 +91,7 @@ class MachineCell : public Component {
   MachineLockState _lockState = MachineLockState::Disabled;
   Ref<BuyArea> _buyArea;   // content, optional: the machine's buy pad
   bool _needTip = false;   // content: OnActive flies the camera to Cameratarget
+  bool _animWarned = false;
 };
 
 }  // namespace suds

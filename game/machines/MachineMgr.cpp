@@ -1,30 +1,207 @@
 #include "machines/MachineMgr.h"
 
+#include <algorithm>
+
+#include "core/SaveSystem.h"
+#include "customers/ShopperMgr.h"
+#include "data/ConfigData.h"
+#include "core/GameMgr.h"
 #include "machines/MachineCell.h"
+#include "platform/Log.h"
 #include "platform/World.h"
 
 namespace suds {
 
+namespace {
+
+bool Contains(const std::vector<int32_t>& ids, int32_t id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+bool IsShoe(CarryType t) { return t == CarryType::DirtyShoes || t == CarryType::WetShoes; }
+bool IsPrintCloth(CarryType t) { return t == CarryType::BluePrintCloth || t == CarryType::RedPrintCloth; }
+
+void TellShopperMgr(const MachineCell& machine) {
+  ShopperMgr::Instance().UpdateCreateData(machine.MaxShopper, machine.ShopperFrequency, machine.GroupId);
+}
+
+}  // namespace
+
 MachineMgr& MachineMgr::Instance() { return World::Current().Singleton<MachineMgr>(); }
+
+MachineCell* MachineMgr::GetMachine(int32_t id) const {
+  for (const auto& [key, cell] : machineCells)
+    if (key == id) return cell.Get();
+  return nullptr;
+}
+
+template <class F>
+void MachineMgr::ForEachActive(F&& f) const {
+  // By index: a nested activation may append while a caller walks.
+  const auto& active = SaveData().ActiveMachineIds;
+  for (int32_t i = 0; i < active.Count(); ++i)
+    if (MachineCell* cell = GetMachine(active[i])) f(*cell);
+}
+
+// [SECTION] Start-up
+
 void MachineMgr::InitData(const MachineCellMap& cells) {
-  for (const auto& [id, cell] : cells) machineCells.emplace_back(id, cell);
+  machineCells.clear();
+  _lockedCellIds.clear();
+  for (const auto& [id, cell] : cells) {
+    if (!cell) continue;
+    if (GetMachine(id)) {
+      Log::Error("Machine id %d is placed twice; the second one (%s) is left out", id,
+                 cell->gameObject() ? cell->gameObject()->name().c_str() : "?");
+      continue;
+    }
+    machineCells.emplace_back(id, cell);
+  }
+
+  const int32_t brokeTrigger = GameMgr::Config().MachineBrokeTrigger;
+  for (int32_t id : SaveData().ActiveMachineIds) {
+    MachineCell* machine = GetMachine(id);
+    if (!machine) {
+      Log::Warn("The save names machine %d, which this level does not place; skipped", id);
+      continue;
+    }
+    TellShopperMgr(*machine);
+    if (id == brokeTrigger) StartBreakdownRoll();
+  }
+
+  ResetAvailableCells();
+  for (size_t i = 0; i < machineCells.size(); ++i)
+    if (MachineCell* machine = machineCells[i].second.Get()) machine->Init(GetLockState(machineCells[i].first));
 }
-void MachineMgr::ActiveMachine(int32_t) {}
-void MachineMgr::StateUpdate() {}
-MachineLockState MachineMgr::GetLockState(int32_t) const { return MachineLockState::Disabled; }
-bool MachineMgr::CheckMachineLocked(int32_t) const { return false; }
-bool MachineMgr::CheckMachineActive(int32_t) const { return false; }
-bool MachineMgr::CheckActiveMachineType(MachineType) const { return false; }
-std::vector<int32_t> MachineMgr::GetUnlockShopperIds() const { return {}; }
-std::vector<MachineCell*> MachineMgr::GetIdleWorkMachine(MachineType) const { return {}; }
-std::vector<MachineCell*> MachineMgr::GetIdleWorkMachineByGroupAndOutcome(CarryType, int32_t) const { return {}; }
-std::vector<MachineCell*> MachineMgr::GetIdleWorkMachineByGroupAndIncome(CarryType, int32_t) const { return {}; }
-std::vector<MachineCell*> MachineMgr::GetIdleWorkMachineByGroupAndIncomeWithout(CarryType, int32_t) const {
-  return {};
+
+// [SECTION] Lock states
+
+bool MachineMgr::PrerequisitesActive(const MachineCell& cell) const {
+  for (int32_t need : cell.UnlockId)
+    if (need != 0 && !CheckMachineActive(need)) return false;
+  return true;
 }
-MachineCell* MachineMgr::GetReceptionCellByArea(int32_t) const { return nullptr; }
-MachineCell* MachineMgr::GetMachine(int32_t) const { return nullptr; }
-void MachineMgr::StartBreakdownRoll() {}
-void MachineMgr::OnMachineBorke() {}
+
+void MachineMgr::ResetAvailableCells() {
+  for (size_t i = 0; i < machineCells.size(); ++i) {
+    const int32_t id = machineCells[i].first;
+    MachineCell* cell = machineCells[i].second.Get();
+    if (!cell || CheckMachineActive(id) || Contains(_lockedCellIds, id)) continue;
+    if (PrerequisitesActive(*cell)) _lockedCellIds.push_back(id);
+  }
+  StateUpdate();
+}
+
+void MachineMgr::StateUpdate() {
+  // By index: a free machine activating itself re-enters here before this walk ends.
+  for (size_t i = 0; i < machineCells.size(); ++i)
+    if (MachineCell* cell = machineCells[i].second.Get()) cell->OnMgrStateEvent();
+}
+
+void MachineMgr::ActiveMachine(int32_t id) {
+  if (CheckMachineActive(id)) return;
+  MachineCell* machine = GetMachine(id);
+  if (!machine) {
+    Log::Warn("No placed machine has id %d; nothing to activate", id);
+    return;
+  }
+  SaveData().ActiveMachineIds.Add(id);
+  WriteGameSaveData();
+  std::erase(_lockedCellIds, id);
+
+  ResetAvailableCells();
+
+  TellShopperMgr(*machine);
+  ShopperMgr::Instance().OnShopperUnLocked();
+  // needs: SdkInit::ProgressEvent(Complete, "Machine", id) once analytics exist.
+  if (id == GameMgr::Config().MachineBrokeTrigger) StartBreakdownRoll();
+}
+
+MachineLockState MachineMgr::GetLockState(int32_t id) const {
+  if (CheckMachineActive(id)) return MachineLockState::Active;
+  if (CheckMachineLocked(id)) return MachineLockState::Locked;
+  return MachineLockState::Disabled;
+}
+
+bool MachineMgr::CheckMachineLocked(int32_t id) const { return Contains(_lockedCellIds, id); }
+
+bool MachineMgr::CheckMachineActive(int32_t id) const { return SaveData().ActiveMachineIds.Contains(id); }
+
+// [SECTION] Queries
+
+bool MachineMgr::CheckActiveMachineType(MachineType type) const {
+  bool found = false;
+  ForEachActive([&](MachineCell& m) { found = found || m.Type == type; });
+  return found;
+}
+
+std::vector<int32_t> MachineMgr::GetUnlockShopperIds() const {
+  std::vector<int32_t> ids;
+  ForEachActive([&](MachineCell& m) {
+    if (m.Shopper != 0 && !Contains(ids, m.Shopper)) ids.push_back(m.Shopper);
+  });
+  return ids;
+}
+
+std::vector<MachineCell*> MachineMgr::GetIdleWorkMachine(MachineType type) const {
+  std::vector<MachineCell*> out;
+  ForEachActive([&](MachineCell& m) {
+    if (m.Type == type && m.State == MachineState::Idle) out.push_back(&m);
+  });
+  return out;
+}
+
+std::vector<MachineCell*> MachineMgr::GetIdleWorkMachineByGroupAndOutcome(CarryType carryType,
+                                                                          int32_t groupId) const {
+  std::vector<MachineCell*> out;
+  ForEachActive([&](MachineCell& m) {
+    if (m.GroupId != groupId || !m.CheckOutCount()) return;
+    const CarryType outcome = m.GetOutcomeType();
+    const bool match = IsShoe(carryType) ? IsShoe(outcome) : outcome == carryType;
+    if (match) out.push_back(&m);
+  });
+  return out;
+}
+
+std::vector<MachineCell*> MachineMgr::GetIdleWorkMachineByGroupAndIncome(CarryType carryType,
+                                                                         int32_t groupId) const {
+  std::vector<MachineCell*> out;
+  ForEachActive([&](MachineCell& m) {
+    if (m.GroupId != groupId || m.CheckPutFull() || m.State == MachineState::Malfunction) return;
+    const CarryType income = m.GetIncomeType();
+    if (income == carryType || (IsPrintCloth(carryType) && IsPrintCloth(income))) out.push_back(&m);
+  });
+  return out;
+}
+
+std::vector<MachineCell*> MachineMgr::GetIdleWorkMachineByGroupAndIncomeWithout(CarryType carryType,
+                                                                                int32_t groupId) const {
+  std::vector<MachineCell*> out;
+  ForEachActive([&](MachineCell& m) {
+    if (m.GetOutcomeType() == carryType && m.GroupId == groupId && !m.CheckPutFull() &&
+        m.State != MachineState::Malfunction && !m.CheckOutFull())
+      out.push_back(&m);
+  });
+  return out;
+}
+
+MachineCell* MachineMgr::GetReceptionCellByArea(int32_t area) const {
+  MachineCell* found = nullptr;
+  ForEachActive([&](MachineCell& m) {
+    if (!found && m.Type == MachineType::Reception && m.GroupId == area) found = &m;
+  });
+  return found;
+}
+
+// [SECTION] Breakdowns
+
+void MachineMgr::StartBreakdownRoll() {
+  // needs: the 60 s roll routine on the game manager, when breakdowns are built.
+}
+
+void MachineMgr::OnMachineBorke() {
+  // needs: the 180 s cool-down routine; until then a breakdown just clears the flag.
+  MachineBroketable = false;
+}
 
 }  // namespace suds
