@@ -284,6 +284,15 @@ void* World::FindSingleton(std::type_index key) {
     if (s.key == key) return s.value.get();
   return nullptr;
 }
+void World::RememberComponentSingleton(std::type_index key, Component* c) {
+  for (auto& known : _componentSingletons)
+    if (known.key == key) {
+      known.ref = c;
+      return;
+    }
+  _componentSingletons.push_back({key, c});
+}
+
 void* World::FindSingletonLocked(std::type_index key) { return FindSingleton(key); }
 
 }  // namespace suds

@@ -118,11 +118,18 @@ class World {
   }
 
   // Component singletons (GameMgr, AudioMgr, PipeMgr): the placed one, else one made on a new
-  // object named after the class.
+  // object named after the class. The one found is kept, so a hook running while it is being
+  // destroyed (its own OnDestroy writing the save) still reaches it rather than making another.
   template <class T>
   T& ComponentSingleton() {
-    if (T* placed = FindObjectOfType<T>(true)) return *placed;
-    return *CreateObject(T::kTypeName)->template AddComponent<T>();
+    const std::type_index key(typeid(T));
+    for (auto& known : _componentSingletons)
+      if (known.key == key)
+        if (Component* alive = known.ref.Get()) return *static_cast<T*>(alive);
+    T* found = FindObjectOfType<T>(true);
+    if (!found) found = CreateObject(T::kTypeName)->template AddComponent<T>();
+    RememberComponentSingleton(key, found);
+    return *found;
   }
 
  private:
@@ -131,6 +138,11 @@ class World {
     std::type_index key;
     std::shared_ptr<void> value;
   };
+  struct ComponentSingletonEntry {
+    std::type_index key;
+    Ref<Component> ref;
+  };
+  void RememberComponentSingleton(std::type_index key, Component* c);
 
   friend class Component;
   void OnAttached(Component* c);
@@ -175,6 +187,7 @@ class World {
 
   std::mutex _singletonLock;
   std::vector<SingletonEntry> _singletons;
+  std::vector<ComponentSingletonEntry> _componentSingletons;
 };
 
 }  // namespace suds

@@ -2,6 +2,7 @@
 
 #include "core/GameMgr.h"
 #include "data/DataCells.h"
+#include "data/EnumFields.h"
 #include "machines/BuyArea.h"
 #include "machines/MachineMgr.h"
 #include "platform/Animator.h"
@@ -13,6 +14,11 @@ namespace suds {
 
 void MachineCell::DeclareFields(FieldList& fields) {
   fields("Id", Id)("_buyArea", _buyArea)("_needTip", _needTip)("Cameratarget", Cameratarget);
+  // The table row overwrites these at start-up; placed values stand only for a machine whose
+  // row is missing.
+  fields("Name", Name)("Price", Price)("UnlockId", UnlockId)("Type", Type)("Maxout", Maxout)(
+      "Maxput", Maxput)("Shopper", Shopper)("MaxShopper", MaxShopper)("GroupId", GroupId)(
+      "ShopperFrequency", ShopperFrequency);
 }
 
 bool MachineCell::OnMessage(const std::string& method) {

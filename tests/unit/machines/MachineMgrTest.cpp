@@ -7,6 +7,7 @@
 #include "core/SaveSystem.h"
 #include "machines/DryMachine.h"
 #include "machines/MachineMgr.h"
+#include "machines/UpgradeMachine.h"
 #include "platform/Log.h"
 #include "unit/machines/MachineTestWorld.h"
 
@@ -213,6 +214,20 @@ TEST_F(Registry, UnlockShopperIdsSkipZeroAndRepeatsInActivationOrder) {
   EXPECT_THAT(mgr().GetUnlockShopperIds(), IsEmpty());
   for (FakeMachine* m : machines) m->Unlock();
   EXPECT_THAT(mgr().GetUnlockShopperIds(), ElementsAre(4, 2));
+}
+
+TEST_F(Registry, TheUpgradeDeskActivatesItselfOnceOfferedWithoutPayment) {
+  FakeMachine* gate = AddMachine(1, {}, 100);
+  UpgradeMachine* desk = AddMachine<UpgradeMachine>(2, {1}, 500, MachineType::UpgradeDesk);
+  Init();
+  world.Tick(1.0f / 60.0f);
+  EXPECT_EQ(desk->LockState(), MachineLockState::Disabled);
+  gate->Unlock();
+  EXPECT_EQ(desk->LockState(), MachineLockState::Locked);
+  world.Tick(1.0f / 60.0f);
+  EXPECT_EQ(desk->LockState(), MachineLockState::Active);
+  EXPECT_EQ(Fired(desk, "appear"), 1);
+  EXPECT_THAT(ActiveIds(), ElementsAre(1, 2));
 }
 
 TEST_F(Registry, BaseMachineTakesNothingByType) {

@@ -177,3 +177,35 @@ TEST_F(WorldTest, FindByNamePathAndTag) {
 
 }  // namespace
 }  // namespace suds
+
+namespace suds {
+namespace {
+
+// A component singleton reached from its own OnDestroy is still itself, not a fresh copy.
+class Keeper : public Component {
+  SUDS_COMPONENT(Keeper)
+ public:
+  static int made;
+  static Keeper* seenInDestroy;
+  Keeper() { ++made; }
+  void OnDestroy() override { seenInDestroy = &world().ComponentSingleton<Keeper>(); }
+};
+int Keeper::made = 0;
+Keeper* Keeper::seenInDestroy = nullptr;
+
+TEST(ComponentSingleton, FoundPlacedMadeOnceAndStableWhileDestroyed) {
+  World world;
+  Keeper* placed = world.CreateObject("placed")->AddComponent<Keeper>();
+  Keeper::made = 1;
+  EXPECT_EQ(&world.ComponentSingleton<Keeper>(), placed);
+  world.Destroy(placed->gameObject());
+  world.Tick(0);
+  EXPECT_EQ(Keeper::seenInDestroy, placed);
+  EXPECT_EQ(Keeper::made, 1);
+  Keeper& fresh = world.ComponentSingleton<Keeper>();  // none is left: one is made
+  EXPECT_EQ(fresh.name(), "Keeper");
+  EXPECT_EQ(Keeper::made, 2);
+}
+
+}  // namespace
+}  // namespace suds

@@ -1,0 +1,129 @@
+#include "ShopFixture.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "core/GameSaveDataStore.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace suds {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr glm::vec2 kAnchor{540, 960};
+constexpr float kDragPixels = 120;
+
+fs::path FreshTempDir() {
+  static std::atomic<int> counter{0};
+  const fs::path dir = fs::temp_directory_path() /
+                       ("suds-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+}  // namespace
+
+ShopFixture::ShopFixture() : _dataDir(FreshTempDir()) {}
+
+ShopFixture::~ShopFixture() {
+  _game.reset();
+  std::error_code ec;
+  fs::remove_all(_dataDir, ec);
+}
+
+void ShopFixture::StartGame() {
+  _game.reset();
+  GameOptions options;
+  options.dataDir = _dataDir;
+  options.contentDir = _contentDir;
+  _game = std::make_unique<Game>(options);
+  _game->world().Singleton<AudioOutput>().SetDevice(audio);
+  ASSERT_TRUE(_game->Start()) << _game->report().Text();
+  Frame();  // first frames: machines find their pads and areas
+}
+
+void ShopFixture::Restart() {
+  _game->Shutdown();
+  StartGame();
+}
+
+PlayerController* ShopFixture::player() {
+  GameObject* o = Object("Shop/Player");
+  PlayerController* p = o ? o->GetComponent<PlayerController>() : nullptr;
+  EXPECT_NE(p, nullptr) << "the shop has no player";
+  return p;
+}
+
+glm::vec3 ShopFixture::PlayerPos() {
+  PlayerController* p = player();
+  return p ? p->transform().position() : glm::vec3(0);
+}
+
+GameObject* ShopFixture::Object(const std::string& path) {
+  GameObject* o = world().FindPath(path);
+  EXPECT_NE(o, nullptr) << "nothing at " << path;
+  return o;
+}
+
+glm::vec3 ShopFixture::PositionOf(const std::string& path) {
+  GameObject* o = Object(path);
+  return o ? o->transform().position() : glm::vec3(0);
+}
+
+void ShopFixture::Frame() { _game->Tick(); }
+
+void ShopFixture::PressAt(glm::vec2 screen) {
+  world().input().SetPointer(true, screen);
+  Frame();
+}
+
+bool ShopFixture::WalkTo(glm::vec3 target, float tolerance, float maxSeconds, const std::function<void()>& eachFrame) {
+  PressAt(kAnchor);  // the press sets the anchor; no offset yet, so no step
+  bool reached = false;
+  for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
+    const glm::vec3 here = PlayerPos();
+    const glm::vec2 toward{target.x - here.x, target.z - here.z};
+    if (glm::length(toward) <= tolerance) {
+      reached = true;
+      break;
+    }
+    world().input().SetPointer(true, kAnchor + glm::normalize(toward) * kDragPixels);
+    Frame();
+    if (eachFrame) eachFrame();
+  }
+  world().input().SetPointer(false, kAnchor);
+  Frame();
+  return reached;
+}
+
+void ShopFixture::Drag(glm::vec2 dir, int frames) {
+  PressAt(kAnchor);
+  for (int i = 0; i < frames; ++i) {
+    world().input().SetPointer(true, kAnchor + glm::normalize(dir) * kDragPixels);
+    Frame();
+  }
+  world().input().SetPointer(false, kAnchor);
+  Frame();
+}
+
+void ShopFixture::Idle(float seconds, const std::function<void()>& eachFrame) {
+  world().input().SetPointer(false, kAnchor);
+  for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) {
+    Frame();
+    if (eachFrame) eachFrame();
+  }
+}
+
+GameSaveData ShopFixture::ReadSaveFile() {
+  GameSaveDataStore store(_dataDir, 0);
+  store.LoadGameSaveData();
+  return store.saveData;
+}
+
+}  // namespace suds

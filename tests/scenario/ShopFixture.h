@@ -1,0 +1,64 @@
+#pragma once
+// ShopFixture: the shipped shop loaded into a World with a temporary data folder, and a player
+// steered only through the pointer, as a finger would: press at an anchor, hold the finger off
+// the anchor toward the target (screen right is world +x, screen up is world +z), lift it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "carry/PlayerController.h"
+#include "core/Game.h"
+#include "core/GameSaveData.h"
+#include "platform/AudioDevice.h"
+
+namespace suds {
+
+class ShopFixture : public ::testing::Test {
+ protected:
+  ShopFixture();
+  ~ShopFixture() override;
+
+  // Starts (or restarts) the game on the same data folder; fails the test if it refuses.
+  void StartGame();
+  // Ends the game as closing it does (the save is written), then starts it again.
+  void Restart();
+  World& world() { return _game->world(); }
+  Game& game() { return *_game; }
+
+  // [SECTION] The player and the pointer
+  // The placed player; null (and the test fails) if the level has none.
+  PlayerController* player();
+  glm::vec3 PlayerPos();
+  // Walks toward `target` (world x/z) until within `tolerance`, then lifts the finger. False if it
+  // was not reached within `maxSeconds`. `eachFrame` runs after every frame while walking.
+  bool WalkTo(glm::vec3 target, float tolerance = 0.12f, float maxSeconds = 8,
+              const std::function<void()>& eachFrame = {});
+  // Holds the finger off the anchor in screen direction `dir` for `frames` frames, then lifts it.
+  void Drag(glm::vec2 dir, int frames);
+  // Frames with the finger up.
+  void Idle(float seconds, const std::function<void()>& eachFrame = {});
+  void Frame();
+
+  // [SECTION] The shop
+  GameObject* Object(const std::string& path);  // fails the test when the path names nothing
+  glm::vec3 PositionOf(const std::string& path);
+  std::filesystem::path SaveFile() const { return _dataDir / "localData.txt"; }
+  // The save file as it is on disk now.
+  GameSaveData ReadSaveFile();
+
+  std::filesystem::path _dataDir;
+  std::filesystem::path _contentDir;  // empty: the shipped content
+  std::shared_ptr<RecordingAudioDevice> audio = std::make_shared<RecordingAudioDevice>();
+
+ private:
+  void PressAt(glm::vec2 screen);
+  std::unique_ptr<Game> _game;
+};
+
+}  // namespace suds
