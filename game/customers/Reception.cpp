@@ -134,6 +134,11 @@ Routine Reception::GiveMoney(float interval) {
   if (PileCount() > 0) AudioMgr::PlayMoneyGet();
   while (true) {
     if (PileCount() == 0) {
+      // The last objects are still flying: the save waits until their credits are in the purse
+      // (never longer than a second, should a flight be dropped).
+      const double deadline = world().time().time + 1.0;
+      co_await WaitUntil([this, deadline] { return _inFlight == 0 || world().time().time >= deadline; });
+      if (PileCount() > 0) continue;
       WriteGameSaveData();
       co_return;
     }
@@ -158,7 +163,9 @@ void Reception::PopOne() {
   GameObject* obj = money->gameObject();
   obj->SetParent(mgr ? mgr->CanvasCreditRoot.Get() : nullptr, true);
   Ref<Reception> self(this);
+  ++_inFlight;
   world().tweens().LocalMove(obj, glm::vec3(0.0f), kFlySeconds, [self, ref] {
+    if (Reception* r = self.Get()) --r->_inFlight;
     Money* m = ref.Get();
     GameMgr* gm = GameMgr::Current();
     if (!m || !gm) return;

@@ -12,7 +12,8 @@
 // [SECTION] Money. A payment lies at least 0.5 s (the cool-down) before the player walking into
 //   the money volume starts a collection run; the run empties the whole pile (more than one
 //   object a step above 30), each object flying to the money display and paying the player
-//   when it lands, and writes the save file when the pile is empty.
+//   when it lands, and writes the save file when the pile is empty and the last credits have
+//   landed in the purse.
 #include <optional>
 #include <vector>
 
@@ -85,6 +86,7 @@ class Reception : public MachineCell {
   bool _inPop = false;
   bool _inCold = true;
   OrderedMap<CarryType, Ref<ReceptionCarryArea>> _carryAreas;
+  int _inFlight = 0;  // collected objects still flying to the display
   long long _creditsIn = 0;
   long long _creditsOut = 0;
 };
