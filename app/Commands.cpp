@@ -7,6 +7,8 @@
 #include "core/Game.h"
 #include "core/GameSaveData.h"
 #include "core/SaveSystem.h"
+#include "customers/ShopperMgr.h"
+#include "machines/MachineMgr.h"
 #include "platform/DataDir.h"
 #include "platform/Log.h"
 
@@ -25,6 +27,14 @@ bool ParseNumber(const std::string& text, double& out) {
   char* end = nullptr;
   out = std::strtod(text.c_str(), &end);
   return end && *end == '\0' && !text.empty();
+}
+
+// One progress line: game time, the purse, machines bought of all, customers served.
+void PrintProgress(double seconds) {
+  const MachineMgr& machines = MachineMgr::Instance();
+  std::printf("t=%.0fs money=%d machines=%d/%zu served=%d\n", seconds, SaveData().Money,
+              SaveData().ActiveMachineIds.Count(), machines.MachineCount(), ShopperMgr::Instance().ServedCount());
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -71,7 +81,14 @@ int RunHeadless(const std::vector<std::string>& args) {
   Log::SetMinLevel(LogLevel::Warn);
   Game game(options);
   if (!game.Start()) return 1;  // the start-up has logged the report
-  game.RunSeconds(static_cast<float>(seconds));
+  // A line after every game minute, then the rest of the time.
+  double played = 0;
+  while (played + 60 <= seconds) {
+    game.RunSeconds(60);
+    played += 60;
+    PrintProgress(played);
+  }
+  game.RunSeconds(static_cast<float>(seconds - played));
   const GameSaveData& save = SaveData();
   std::printf("{\"seconds\": %.2f, \"money\": %d, \"activeMachines\": %d}\n", seconds, save.Money,
               save.ActiveMachineIds.Count());

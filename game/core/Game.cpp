@@ -8,6 +8,7 @@
 #include "core/GameSettings.h"
 #include "core/Money.h"
 #include "core/TemplateSource.h"
+#include "customers/CustomerComponents.h"
 #include "data/TableBuild.h"
 #include "machines/BuyArea.h"
 #include "machines/ClothesArea.h"
@@ -157,6 +158,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
   AddOnce<ColourantCreator>(r);
   AddOnce<AudioMgr>(r);
   AddOnce<SoundManager>(r);
+  RegisterCustomerComponents(r);
 }
 
 ContentReport CheckShopContent(const fs::path& contentDir, const std::string& level) {

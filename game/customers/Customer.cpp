@@ -1,0 +1,251 @@
+#include "customers/Customer.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "core/CarryItem.h"
+#include "core/GameMgr.h"
+#include "customers/ShopperMgr.h"
+#include "platform/Animator.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/UIWidgets.h"
+#include "platform/World.h"
+
+namespace suds {
+
+const char* DemandIconPath(CarryType type) {
+  switch (type) {
+    case CarryType::CleanClothes: return "UI/DemandIcon/CleanClothes";
+    case CarryType::IroningClothes: return "UI/DemandIcon/IroningClothes";
+    case CarryType::SewingClothes: return "UI/DemandIcon/SewingCloth";
+    case CarryType::PackageClothes: return "UI/DemandIcon/PackageClothes";
+    case CarryType::CleanShoes: return "UI/DemandIcon/CleanShoes";
+    case CarryType::DryShoes: return "UI/DemandIcon/DryShoes";
+    case CarryType::CleanBag: return "UI/DemandIcon/CleanBag";
+    case CarryType::CleanSheets: return "UI/DemandIcon/CleanSheet";
+    case CarryType::CleanCarpet: return "UI/DemandIcon/CleanCarpet";
+    case CarryType::BluePrintCloth: return "UI/DemandIcon/PrintCloth_Blue";
+    case CarryType::RedPrintCloth: return "UI/DemandIcon/PrintCloth_Red";
+    default: return nullptr;
+  }
+}
+
+void Customer::DeclareFields(FieldList& fields) {
+  fields("_ClothesRoot", _ClothesRoot)("_AmountText", _AmountText)("Icon", Icon)("_Bubble", _Bubble)(
+      "_charactorAnim", _charactorAnim)("_moveSpeed", _moveSpeed);
+}
+
+// [SECTION] Start and walking
+
+void Customer::Init(const ShopperDataCell& data) {
+  _data = data;
+  _amount = world().random().Range(data.MinCarry, data.MaxCarry + 1);
+  UpdateBubble();
+  if (GameObject* bubble = _Bubble.Get()) bubble->SetActive(false);
+  _seeker = gameObject()->GetComponent<PathFinder>();
+  if (!_seeker) {
+    Log::Error("Customer %s: the path-finding component is missing; it stays where it is", name().c_str());
+    return;
+  }
+  ShopperMgr::Instance().NewCustomerDoPath(this, false);
+  if (Image* icon = Icon.Get())
+    if (const char* path = DemandIconPath(_data.DemandType)) icon->SetSprite(path);
+}
+
+void Customer::DoPath(glm::vec3 target, bool readyEnd, OnPathArrived onPathArrived) {
+  _onPathArrived = std::move(onPathArrived);
+  _targetPoint = target;
+  PathFinder* seeker = _seeker.Get();
+  if (!seeker) return;
+  _readyEnd = readyEnd;
+  Ref<Customer> self(this);
+  seeker->StartPath(transform().position(), target, [self](const Path& path) {
+    if (Customer* c = self.Get()) c->OnPathCompeleted(path);
+  });
+}
+
+void Customer::OnPathCompeleted(const Path& path) {
+  _path = path;
+  _hasPath = true;
+  _curPathPoint = 0;
+  _stopMove = false;
+  SetAnimBool("Hurry", false);
+  // A path with no waypoints ends the walk at once.
+  CheckLastPoint();
+}
+
+void Customer::FixedUpdate() {
+  if (_hasPath && !_stopMove && _curPathPoint < static_cast<int>(_path.vectorPath.size())) {
+    const float dt = world().time().deltaTime;
+    const glm::vec3 pos = transform().position();
+    const glm::vec3 w = _path.vectorPath[_curPathPoint];
+    const glm::vec3 point(w.x, pos.y, w.z);
+    const glm::vec3 delta = point - pos;
+    const float d = glm::length(delta);
+    const glm::vec3 dir = d > 0.0f ? delta / d : glm::vec3(0.0f);
+    if (d < kArriveDistance) {
+      transform().SetPosition(point);
+      ++_curPathPoint;
+      CheckLastPoint();
+    } else {
+      glm::vec3 step = dir * _moveSpeed * dt;
+      if (d < glm::length(step)) {
+        step = dir * d;
+        ++_curPathPoint;
+        CheckLastPoint();
+      }
+      transform().localPosition += step;
+    }
+    if (d > 0.0f) {
+      const float t = std::clamp(2.0f * _moveSpeed * dt, 0.0f, 1.0f);
+      transform().SetRotation(glm::slerp(transform().rotation(), Transform::LookRotation(dir), t));
+    }
+  }
+  if (GameObject* bubble = _Bubble.Get()) bubble->transform().SetRotation(_bubleRatation);
+  SetAnimBool("Walk", !_stopMove);
+  SetAnimBool("Holding", Holding());
+}
+
+void Customer::CheckLastPoint() {
+  if (_curPathPoint != static_cast<int>(_path.vectorPath.size())) return;
+  _curPathPoint = 0;
+  _path = Path{};
+  _hasPath = false;
+  _stopMove = true;
+  // Taken out first: the callback may start the next walk with a callback of its own.
+  if (OnPathArrived arrived = std::move(_onPathArrived)) {
+    _onPathArrived = nullptr;
+    arrived();
+  }
+  if (_readyEnd) {
+    OnMoveCompelete();
+  } else if (gameObject()->activeInHierarchy()) {
+    StartCoroutine(WaitToHurry());
+  }
+}
+
+Routine Customer::WaitToHurry() {
+  co_await WaitForSeconds(world().random().Range(1.0f, 1.5f));
+  if (!Holding()) SetAnimBool("Hurry", true);
+}
+
+// [SECTION] At the counter
+
+void Customer::OnEnterTrigger(EnterReceptionCallBack action) {
+  _callBack = std::move(action);
+  Ready();
+}
+
+void Customer::Ready() {
+  SetBubbleOnReady();
+  _ready = true;
+  SetAnimBool("Walk", false);
+}
+
+void Customer::SetBubbleOnReady() {
+  if (GameObject* bubble = _Bubble.Get()) bubble->SetActive(true);
+}
+
+void Customer::UpdateBubble() {
+  if (Text* text = _AmountText.Get()) text->SetText(std::to_string(HeldCount()) + "/" + std::to_string(_amount));
+}
+
+int Customer::CheckGetClothes(int clothesNum, CarryType type) {
+  if (type != _data.DemandType || clothesNum <= 0) return 0;
+  const int want = _amount - HeldCount();
+  return want > 0 && _ready ? std::min(want, clothesNum) : 0;
+}
+
+bool Customer::TryGetClothes(const std::vector<CarryItem*>& clothes) {
+  if (clothes.empty() || !clothes.front() || clothes.front()->Type != _data.DemandType) return false;
+  GetClothes(clothes);
+  return true;
+}
+
+void Customer::GetClothes(const std::vector<CarryItem*>& clothes) {
+  if (clothes.empty() || !clothes.front() || clothes.front()->Type != _data.DemandType) return;
+  for (CarryItem* item : clothes)
+    if (item) _carrys.emplace_back(item);
+  UpdateBubble();
+  // A run already going picks the new items up; otherwise one starts at the first not yet raised.
+  if (!_raising && gameObject()->activeInHierarchy()) StartCoroutine(CarryIntoHands(_raised));
+  SetAnimBool("Holding", Holding());
+  SetAnimBool("Hurry", false);
+}
+
+Routine Customer::CarryIntoHands(int index) {
+  _raising = true;
+  for (int i = index;; ++i) {
+    if (i < HeldCount()) {
+      if (CarryItem* item = _carrys[static_cast<size_t>(i)].Get()) {
+        GameObject* hands = _ClothesRoot.Get() ? _ClothesRoot.Get() : gameObject();
+        item->gameObject()->SetParent(hands, true);
+        world().tweens().LocalMove(item->gameObject(), glm::vec3(0, 1, 0) * _carryHeight, kRaiseGlide);
+        _carryHeight += item->Thickness;
+      }
+      _raised = i + 1;
+    }
+    co_await WaitForSeconds(kRaiseInterval);
+    const int next = i + 1;
+    if (next >= _amount) {
+      _raising = false;
+      CompleteOrder();
+      co_return;
+    }
+    if (next >= HeldCount()) break;
+  }
+  _raising = false;
+}
+
+void Customer::CompleteOrder() {
+  if (_paid) return;
+  _paid = true;
+  if (GameObject* bubble = _Bubble.Get()) bubble->SetActive(false);
+  GiveMoney();
+  RemoveCustomer();
+  SetAnimBool("Walk", true);
+  SetAnimBool("Holding", Holding());
+  SetAnimBool("Hurry", false);
+}
+
+void Customer::GiveMoney() {
+  long long money = 0;
+  for (const Ref<CarryItem>& ref : _carrys)
+    if (CarryItem* item = ref.Get()) money += GameMgr::GetCarryPrice(item->Type);
+  money = std::min<long long>(money, INT_MAX);
+  if (money > 0 && _callBack) _callBack(static_cast<int>(money));
+}
+
+void Customer::RemoveCustomer() { ShopperMgr::Instance().RemoveCustomer(_data.DemandType, this); }
+
+void Customer::OnMoveCompelete() {
+  GameMgr* mgr = GameMgr::Current();
+  for (const Ref<CarryItem>& ref : _carrys) {
+    CarryItem* item = ref.Get();
+    if (!item) continue;
+    if (mgr) {
+      mgr->StoreCarryItem(item->gameObject(), _data.DemandType);
+    } else {
+      world().Destroy(item->gameObject());
+    }
+  }
+  _carrys.clear();
+  world().Destroy(gameObject());
+}
+
+CarryType Customer::GetDemandType() { return _data.DemandType; }
+
+std::vector<CarryItem*> Customer::HeldItems() const {
+  std::vector<CarryItem*> out;
+  for (const Ref<CarryItem>& ref : _carrys)
+    if (CarryItem* item = ref.Get()) out.push_back(item);
+  return out;
+}
+
+void Customer::SetAnimBool(const char* name, bool value) {
+  if (Animator* anim = _charactorAnim.Get()) anim->SetBool(name, value);
+}
+
+}  // namespace suds

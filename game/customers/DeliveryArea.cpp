@@ -1,0 +1,48 @@
+#include "customers/DeliveryArea.h"
+
+#include "carry/PlayerController.h"
+#include "core/CarryItem.h"
+#include "core/GameMgr.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/UIWidgets.h"
+#include "platform/World.h"
+
+namespace suds {
+
+void DeliveryArea::DeclareFields(FieldList& fields) { fields("_TimePercent", _TimePercent); }
+
+void DeliveryArea::Start() {
+  if (GameMgr* mgr = GameMgr::Current()) _player = mgr->Player;
+  if (Image* gauge = _TimePercent.Get()) gauge->SetFillAmount(0.0f);
+}
+
+bool DeliveryArea::IsPlayer(const Collider* other) const {
+  const PlayerController* player = _player.Get();
+  return other && player && other->gameObject()->name() == player->gameObject()->name();
+}
+
+void DeliveryArea::OnTriggerStay(Collider* other) {
+  if (!IsPlayer(other)) return;
+  PlayerController* player = _player.Get();
+  if (player->CheckMove()) return;
+  GameObject* bin = gameObject()->parent();
+  for (CarryItem* item : player->DeliveryAllCarry()) {
+    if (!item) continue;
+    GameObject* obj = item->gameObject();
+    obj->SetParent(bin, true);
+    Ref<GameObject> ref(obj);
+    world().tweens().LocalMove(obj, glm::vec3(0.0f), kGlideSeconds, [ref] {
+      if (GameObject* o = ref.Get()) o->world().Destroy(o);
+    });
+    ++_delivered;
+  }
+}
+
+void DeliveryArea::OnTriggerExit(Collider* other) {
+  if (!IsPlayer(other)) return;
+  if (Image* gauge = _TimePercent.Get()) gauge->SetFillAmount(0.0f);
+}
+
+}  // namespace suds

@@ -1,0 +1,240 @@
+#include "customers/Reception.h"
+
+#include <algorithm>
+
+#include "carry/PlayerController.h"
+#include "core/CarryItem.h"
+#include "core/GameMgr.h"
+#include "core/Money.h"
+#include "core/SaveSystem.h"
+#include "customers/Customer.h"
+#include "customers/ReceptionCarryArea.h"
+#include "customers/ShopperMgr.h"
+#include "data/EnumFields.h"
+#include "presentation/AudioMgr.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/World.h"
+
+namespace suds {
+
+void Reception::DeclareFields(FieldList& fields) {
+  MachineCell::DeclareFields(fields);
+  fields("_MoneyRoot", _MoneyRoot)("_triggerCustomer", _triggerCustomer)("_triggerMoney", _triggerMoney)(
+      "carryAreaList", carryAreaList);
+}
+
+void Reception::Start() {
+  MachineCell::Start();
+  _Money.emplace();
+  _inPop = false;
+  _inCold = true;
+  BuildCarryAreas();
+  if (TriggerAreaCustomer* t = _triggerCustomer.Get()) t->Init(this);
+  if (TriggerAreaMoney* t = _triggerMoney.Get()) t->Init(this);
+}
+
+void Reception::BuildCarryAreas() {
+  _carryAreas.clear();
+  for (const Ref<ReceptionCarryArea>& ref : carryAreaList) {
+    ReceptionCarryArea* area = ref.Get();
+    if (!area) continue;
+    // A second area of one kind would never be served; the first one keeps the kind.
+    if (!_carryAreas.Add(area->Type, ref))
+      Log::Error("Reception %s: a second carry area for %s (%s) is ignored", name().c_str(),
+                 EnumToString(area->Type).c_str(), area->name().c_str());
+  }
+}
+
+ReceptionCarryArea* Reception::CarryArea(CarryType type) const {
+  const Ref<ReceptionCarryArea>* found = _carryAreas.Find(type);
+  return found ? found->Get() : nullptr;
+}
+
+// [SECTION] Customers
+
+void Reception::OnCustomerTriggerEnter(Collider* other) {
+  Customer* customer = other ? other->gameObject()->GetComponentInParent<Customer>() : nullptr;
+  if (!customer) return;
+  if (ShopperMgr::Instance().GetCurrCustomer(customer->GetDemandType()) != customer) return;
+  Ref<Reception> self(this);
+  customer->OnEnterTrigger([self](int money) {
+    if (Reception* r = self.Get()) r->CreatMoney(money);
+  });
+}
+
+void Reception::OnCustomerTriggerStay(Collider* other) {
+  Customer* customer = other ? other->gameObject()->GetComponentInParent<Customer>() : nullptr;
+  if (!customer) return;
+  const CarryType kind = customer->GetDemandType();
+  ReceptionCarryArea* area = CarryArea(kind);
+  if (ShopperMgr::Instance().GetCurrCustomer(kind) != customer || !area) return;
+  std::vector<Ref<CarryItem>>& stack = area->Carrys();
+  const int n = customer->CheckGetClothes(static_cast<int>(stack.size()), kind);
+  std::vector<CarryItem*> list;
+  for (int i = 0; i < n && !stack.empty(); ++i) {
+    list.push_back(stack.back().Get());
+    stack.pop_back();
+  }
+  customer->TryGetClothes(list);
+}
+
+// [SECTION] Money
+
+void Reception::CreatMoney(int Amount) {
+  if (!_Money) _Money.emplace();
+  GameMgr* mgr = GameMgr::Current();
+  while (Amount > 0) {
+    GameObject* obj = mgr ? mgr->MoneyPool().Get(_MoneyRoot.Get() ? _MoneyRoot.Get() : gameObject()) : nullptr;
+    Money* money = obj ? obj->GetComponent<Money>() : nullptr;
+    if (!money) {
+      // No pile to lay it on: the credit goes straight to the purse rather than being lost.
+      Log::Error("Reception %s: no money object for %d credits; paid to the player directly", name().c_str(), Amount);
+      if (obj) mgr->MoneyPool().Store(obj);
+      if (mgr && mgr->Player) mgr->Player->GetMoney(Amount);
+      break;
+    }
+    const int a = std::min(Amount, Money::MaxAmount);
+    obj->transform().localPosition = CalculateMoneyLocalPos();
+    obj->transform().SetLocalEulerAngles({0.0f, world().random().Range(-5.0f, 5.0f), 0.0f});
+    money->Amount = a;
+    _Money->emplace_back(money);
+    _creditsIn += a;
+    Amount -= a;
+  }
+  if (gameObject()->activeInHierarchy()) StartCoroutine(Cold());
+}
+
+glm::vec3 Reception::CalculateMoneyLocalPos() {
+  const int n = PileCount();
+  const int layer = n / 8;
+  const int row = (n - 8 * layer) / 2;
+  const int column = n - 8 * layer - 2 * row;
+  const float j1 = world().random().Range(-0.05f, 0.05f);
+  const float j2 = world().random().Range(-0.05f, 0.05f);
+  return {static_cast<float>(-column) + j1, 0.2f * static_cast<float>(layer) + j2, 0.5f * static_cast<float>(row)};
+}
+
+Routine Reception::Cold() {
+  co_await WaitForSeconds(kColdSeconds);
+  _inCold = false;
+}
+
+void Reception::OnMoneyTriggerStay(Collider* other) {
+  if (!other || !other->gameObject()->CompareTag("Player")) return;
+  if (PileCount() == 0 || _inPop || _inCold) return;
+  _inPop = true;
+  _inCold = true;
+  StartCoroutine(GiveMoney(GameMgr::MaxInterval / static_cast<float>(PileCount())));
+}
+
+Routine Reception::GiveMoney(float interval) {
+  if (PileCount() > 0) AudioMgr::PlayMoneyGet();
+  while (true) {
+    if (PileCount() == 0) {
+      // The last objects are still flying: the save waits until their credits are in the purse
+      // (never longer than a second, should a flight be dropped).
+      const double deadline = world().time().time + 1.0;
+      co_await WaitUntil([this, deadline] { return _inFlight == 0 || world().time().time >= deadline; });
+      if (PileCount() > 0) continue;
+      WriteGameSaveData();
+      co_return;
+    }
+    const int count = PileCount();
+    if (count > kBigPile) {
+      for (int i = 0, k = count / kBigPile; i < k; ++i) PopOne();
+    } else {
+      PopOne();
+      if (PileCount() == 0) _inPop = false;
+    }
+    // Never less than one frame: a wait this short ends at the next frame's routines.
+    co_await WaitForSeconds(interval);
+  }
+}
+
+void Reception::PopOne() {
+  Ref<Money> ref = _Money->back();
+  _Money->pop_back();
+  Money* money = ref.Get();
+  if (!money) return;
+  GameMgr* mgr = GameMgr::Current();
+  GameObject* obj = money->gameObject();
+  obj->SetParent(mgr ? mgr->CanvasCreditRoot.Get() : nullptr, true);
+  Ref<Reception> self(this);
+  ++_inFlight;
+  world().tweens().LocalMove(obj, glm::vec3(0.0f), kFlySeconds, [self, ref] {
+    if (Reception* r = self.Get()) --r->_inFlight;
+    Money* m = ref.Get();
+    GameMgr* gm = GameMgr::Current();
+    if (!m || !gm) return;
+    if (PlayerController* player = gm->Player.Get()) player->GetMoney(m->Amount);
+    if (Reception* r = self.Get()) r->_creditsOut += m->Amount;
+    gm->MoneyPool().Store(m->gameObject());
+  });
+}
+
+std::vector<Money*> Reception::PileObjects() const {
+  std::vector<Money*> out;
+  if (_Money)
+    for (const Ref<Money>& ref : *_Money)
+      if (Money* m = ref.Get()) out.push_back(m);
+  return out;
+}
+
+// [SECTION] Machine interface and need queries
+
+glm::vec3 Reception::GetTargetPos(CarryType carryType) {
+  ReceptionCarryArea* area = CarryArea(carryType);
+  return area ? area->transform().position() : glm::vec3(0.0f);
+}
+
+bool Reception::CheckPutFull(CarryType type) {
+  ReceptionCarryArea* area = CarryArea(type);
+  return !area || !area->Active || area->Count() >= Maxput;
+}
+
+int Reception::GetItemCount(CarryType type) const {
+  ReceptionCarryArea* area = CarryArea(type);
+  return area ? area->Count() : 0;
+}
+
+std::vector<CarryType> Reception::NeediestKinds() const {
+  int min = Maxput;
+  std::vector<CarryType> candidates;
+  for (const auto& [kind, ref] : _carryAreas) {
+    ReceptionCarryArea* area = ref.Get();
+    if (!area || !area->Active) continue;
+    const int n = area->Count();
+    if (n < min) {
+      candidates = {area->Type};
+      min = n;
+    } else if (n == min && min != Maxput) {
+      candidates.push_back(area->Type);
+    }
+  }
+  return candidates;
+}
+
+CarryType Reception::GetActiveCarryTypeMin() {
+  std::vector<CarryType> candidates = NeediestKinds();
+  if (candidates.empty()) return CarryType::Empty;
+  if (candidates.size() == 1) return candidates.front();
+  std::vector<CarryType> kept;
+  int best = 0;
+  for (CarryType kind : candidates) {
+    const int c = ShopperMgr::Instance().GetCustomerCountByCarryDemand(kind);
+    if (c > best) {
+      kept = {kind};
+      best = c;
+    } else if (c == best) {
+      kept.push_back(kind);
+    }
+  }
+  return kept[static_cast<size_t>(world().random().Range(0, static_cast<int>(kept.size())))];
+}
+
+std::vector<CarryType> Reception::GetAllActiveCarryTypeMin() { return NeediestKinds(); }
+
+}  // namespace suds

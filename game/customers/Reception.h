@@ -1,0 +1,94 @@
+#pragma once
+// Reception: the counter where ordinary customers collect finished items and pay. Read
+// Customer.h first, then this; ReceptionCarryArea.h holds its carry areas and trigger relays.
+//
+// [SECTION] Parts, all children of the counter
+//   carry areas      one per finished kind; carriers drop items there (ReceptionCarryArea)
+//   customer volume  TriggerAreaCustomer at the queue heads: the first customer of a kind in it
+//                    becomes ready and is handed items from its kind's area
+//   money pile       pooled money objects under _MoneyRoot, one per credit paid, laid out two
+//                    columns by four rows a layer; TriggerAreaMoney collects them for the player
+//
+// [SECTION] Money. A payment lies at least 0.5 s (the cool-down) before the player walking into
+//   the money volume starts a collection run; the run empties the whole pile (more than one
+//   object a step above 30), each object flying to the money display and paying the player
+//   when it lands, and writes the save file when the pile is empty and the last credits have
+//   landed in the purse.
+#include <optional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "core/OrderedMap.h"
+#include "machines/MachineCell.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+namespace suds {
+
+class Collider;
+class Money;
+class ReceptionCarryArea;
+class TriggerAreaCustomer;
+class TriggerAreaMoney;
+
+class Reception : public MachineCell {
+  SUDS_COMPONENT(Reception)
+ public:
+  static constexpr float kColdSeconds = 0.5f;  // fresh money lies this long before collection
+  static constexpr int kBigPile = 30;          // above this a step pops count / 30 objects
+  static constexpr float kFlySeconds = 0.2f;   // a collected object's flight to the display
+
+  // [SECTION] Set on the placed object
+  Ref<GameObject> _MoneyRoot;
+  Ref<TriggerAreaCustomer> _triggerCustomer;
+  Ref<TriggerAreaMoney> _triggerMoney;
+  std::vector<Ref<ReceptionCarryArea>> carryAreaList;
+
+  void DeclareFields(FieldList& fields) override;
+  void Start() override;
+
+  // [SECTION] Interface
+  void OnCustomerTriggerEnter(Collider* other);
+  void OnCustomerTriggerStay(Collider* other);
+  void OnMoneyTriggerStay(Collider* other);
+  // Lays `Amount` credits on the pile, one money object each.
+  void CreatMoney(int Amount);
+  glm::vec3 GetTargetPos(CarryType carryType) override;
+  using MachineCell::CheckPutFull;
+  bool CheckPutFull(CarryType type) override;
+  CarryType GetActiveCarryTypeMin();
+  std::vector<CarryType> GetAllActiveCarryTypeMin();
+  int GetItemCount(CarryType type) const;
+  // The local position of the next object on the pile.
+  glm::vec3 CalculateMoneyLocalPos();
+
+  // [SECTION] For tests and the frontend
+  ReceptionCarryArea* CarryArea(CarryType type) const;
+  int PileCount() const { return _Money ? static_cast<int>(_Money->size()) : 0; }
+  std::vector<Money*> PileObjects() const;
+  bool InPop() const { return _inPop; }
+  bool InCold() const { return _inCold; }
+  // Credits laid on the pile and credits handed to the player, since start.
+  long long CreditsPaidIn() const { return _creditsIn; }
+  long long CreditsCollected() const { return _creditsOut; }
+
+ private:
+  Routine GiveMoney(float interval);
+  Routine Cold();
+  // Pops the top object and sends it flying to the money display.
+  void PopOne();
+  void BuildCarryAreas();
+  // The neediest active areas' kinds, steps 1 and 2 of the need query.
+  std::vector<CarryType> NeediestKinds() const;
+
+  std::optional<std::vector<Ref<Money>>> _Money;  // the pile; back() is the top
+  bool _inPop = false;
+  bool _inCold = true;
+  OrderedMap<CarryType, Ref<ReceptionCarryArea>> _carryAreas;
+  int _inFlight = 0;  // collected objects still flying to the display
+  long long _creditsIn = 0;
+  long long _creditsOut = 0;
+};
+
+}  // namespace suds

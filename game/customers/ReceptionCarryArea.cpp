@@ -1,0 +1,110 @@
+#include "customers/ReceptionCarryArea.h"
+
+#include <algorithm>
+
+#include "carry/PlayerController.h"
+#include "carry/Role.h"
+#include "core/CarryItem.h"
+#include "core/GameMgr.h"
+#include "customers/Reception.h"
+#include "data/EnumFields.h"
+#include "machines/MachineMgr.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/World.h"
+
+namespace suds {
+
+MachineType ActivatingMachineType(CarryType type) {
+  switch (type) {
+    case CarryType::CleanClothes: return MachineType::Drymachine;
+    case CarryType::IroningClothes: return MachineType::IroningMachine;
+    case CarryType::SewingClothes: return MachineType::SewingMachine;
+    case CarryType::PackageClothes: return MachineType::PackageMachine;
+    case CarryType::CleanShoes: return MachineType::CleanShonesMachine;
+    case CarryType::DryShoes: return MachineType::DryShonesMachine;
+    case CarryType::CleanBag: return MachineType::CleanBagMachine;
+    case CarryType::CleanSheets: return MachineType::CleanSheetsMachine;
+    case CarryType::CleanCarpet: return MachineType::CarpetMachine;
+    case CarryType::BluePrintCloth:
+    case CarryType::RedPrintCloth: return MachineType::PrintMachine;
+    default: return MachineType::Null;
+  }
+}
+
+void ReceptionCarryArea::DeclareFields(FieldList& fields) {
+  fields("Type", Type)("CarryRoot", CarryRoot)("Icon", Icon);
+}
+
+void ReceptionCarryArea::Start() {
+  GameObject* parent = gameObject()->parent();
+  _reception = parent ? parent->GetComponentInParent<Reception>() : nullptr;
+  if (!_reception) Log::Error("ReceptionCarryArea %s: no reception above it; it takes nothing", name().c_str());
+  _carrys.clear();
+  if (GameObject* icon = Icon.Get()) icon->SetActive(false);
+}
+
+void ReceptionCarryArea::Update() {
+  if (Active) return;
+  const MachineType maker = ActivatingMachineType(Type);
+  Active = maker != MachineType::Null && MachineMgr::Instance().CheckActiveMachineType(maker);
+  if (Active)
+    if (GameObject* icon = Icon.Get()) icon->SetActive(true);
+}
+
+std::vector<Ref<CarryItem>>& ReceptionCarryArea::Carrys() {
+  std::erase_if(_carrys, [](const Ref<CarryItem>& r) { return !r; });
+  return _carrys;
+}
+
+int ReceptionCarryArea::Count() const {
+  return static_cast<int>(std::count_if(_carrys.begin(), _carrys.end(), [](const Ref<CarryItem>& r) { return bool(r); }));
+}
+
+void ReceptionCarryArea::OnTriggerStay(Collider* other) {
+  if (!other) return;
+  GameObject* body = other->gameObject();
+  if (body->CompareTag("Player")) {
+    GameMgr* mgr = GameMgr::Current();
+    Role* player = mgr && mgr->Player ? static_cast<Role*>(mgr->Player.Get()) : body->GetComponentInParent<Role>();
+    _player = player;
+  } else if (body->CompareTag("AIPlayer")) {
+    _player = body->GetComponentInParent<Role>();
+  }
+  Role* carrier = _player.Get();
+  Reception* reception = _reception.Get();
+  if (!carrier || !reception) return;
+  const int held = static_cast<int>(Carrys().size());
+  if (held >= reception->Maxput || !carrier->CheckCarry(Type)) return;
+  std::vector<CarryItem*> list;
+  carrier->TryGiveCarry(list, Type, reception->Maxput - held, true, false);
+  GameObject* root = CarryRoot.Get() ? CarryRoot.Get() : gameObject();
+  for (size_t i = 0; i < list.size(); ++i) {
+    CarryItem* item = list[i];
+    if (!item) continue;
+    item->gameObject()->SetParent(root, true);
+    const float height = item->Thickness * static_cast<float>(held + static_cast<int>(i));
+    world().tweens().LocalMove(item->gameObject(), glm::vec3(0, 1, 0) * height, kGlideSeconds);
+    _carrys.emplace_back(item);
+  }
+}
+
+void ReceptionCarryArea::OnTriggerExit(Collider* /*other*/) { _player = nullptr; }
+
+void TriggerAreaCustomer::OnTriggerEnter(Collider* other) {
+  if (other && other->gameObject()->CompareTag("Customer"))
+    if (Reception* r = _reception.Get()) r->OnCustomerTriggerEnter(other);
+}
+
+void TriggerAreaCustomer::OnTriggerStay(Collider* other) {
+  if (other && other->gameObject()->CompareTag("Customer"))
+    if (Reception* r = _reception.Get()) r->OnCustomerTriggerStay(other);
+}
+
+void TriggerAreaMoney::OnTriggerStay(Collider* other) {
+  if (Reception* r = _reception.Get()) r->OnMoneyTriggerStay(other);
+}
+
+}  // namespace suds

@@ -1,0 +1,72 @@
+#pragma once
+// ReceptionCarryArea and the counter's two trigger relays. Read Reception.h first.
+//
+// A carry area holds one finished kind on a stack under CarryRoot. A carrier (the player, or a
+// porter: a body tagged "AIPlayer") standing in its volume hands over as many items of that kind
+// as there is room for, in one go. It becomes Active, and shows its Icon, once a machine that
+// makes its kind is active; it never gives items back to carriers.
+#include <vector>
+
+#include "data/Enums.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace suds {
+
+class CarryItem;
+class Collider;
+class Reception;
+class Role;
+
+// The machine type whose activity makes an area of `type` active; Null for none.
+MachineType ActivatingMachineType(CarryType type);
+
+class ReceptionCarryArea : public Component {
+  SUDS_COMPONENT(ReceptionCarryArea)
+ public:
+  static constexpr float kGlideSeconds = 0.2f;
+
+  CarryType Type = CarryType::Empty;
+  Ref<GameObject> CarryRoot;
+  Ref<GameObject> Icon;
+  bool Active = false;
+
+  void DeclareFields(FieldList& fields) override;
+  void Start() override;
+  void Update() override;
+  void OnTriggerStay(Collider* other) override;
+  void OnTriggerExit(Collider* other) override;
+
+  // The held items, bottom first; destroyed ones are dropped.
+  std::vector<Ref<CarryItem>>& Carrys();
+  int Count() const;
+  Reception* GetReception() const { return _reception.Get(); }
+
+ private:
+  Ref<Reception> _reception;
+  std::vector<Ref<CarryItem>> _carrys;
+  Ref<Role> _player;
+};
+
+class TriggerAreaCustomer : public Component {
+  SUDS_COMPONENT(TriggerAreaCustomer)
+ public:
+  void Init(Reception* reception) { _reception = reception; }
+  void OnTriggerEnter(Collider* other) override;
+  void OnTriggerStay(Collider* other) override;
+
+ private:
+  Ref<Reception> _reception;
+};
+
+class TriggerAreaMoney : public Component {
+  SUDS_COMPONENT(TriggerAreaMoney)
+ public:
+  void Init(Reception* reception) { _reception = reception; }
+  void OnTriggerStay(Collider* other) override;
+
+ private:
+  Ref<Reception> _reception;
+};
+
+}  // namespace suds
