@@ -91,14 +91,17 @@ void ShopperMgr::StartOnGameMgr(Routine routine) {
   World::Current().scheduler().Start(nullptr, std::move(routine));
 }
 
+// Each pass is what one start of the routine does before it starts itself again; a loop keeps
+// that behaviour in one coroutine frame.
 Routine ShopperMgr::TryCreateNewCustomer(CarryType type, int areaId) {
-  if (IsMinivanKind(type) && Contains(_activeShopperType, CarryType::CleanCarpet) &&
-      Contains(_activeShopperType, CarryType::CleanSheets)) {
-    type = World::Current().random().Range(0, 2) == 1 ? CarryType::CleanCarpet : CarryType::CleanSheets;
+  for (;;) {
+    if (IsMinivanKind(type) && Contains(_activeShopperType, CarryType::CleanCarpet) &&
+        Contains(_activeShopperType, CarryType::CleanSheets)) {
+      type = World::Current().random().Range(0, 2) == 1 ? CarryType::CleanCarpet : CarryType::CleanSheets;
+    }
+    if (!CheckShopperFull(areaId)) CreateNewCustomer(type, areaId);
+    co_await WaitForSeconds(SpawnWait(type, areaId));
   }
-  if (!CheckShopperFull(areaId)) CreateNewCustomer(type, areaId);
-  co_await WaitForSeconds(SpawnWait(type, areaId));
-  StartOnGameMgr(TryCreateNewCustomer(type, areaId));
 }
 
 float ShopperMgr::SpawnWait(CarryType kind, int areaId) const {
