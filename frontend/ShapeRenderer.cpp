@@ -4,6 +4,8 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -89,6 +91,7 @@ void main() {
 
 constexpr float kShadowFootprintMax = 3.0f;  // walls and floors cast none
 constexpr float kShadowFadeHeight = 3.0f;
+constexpr float kShadowCell = 0.5f;          // world units
 constexpr float kLabelMinExtent = 0.7f;      // item labels would only clutter the view
 
 glm::vec3 EffectiveSize(ShapeKind kind, const glm::vec3& s) {
@@ -133,6 +136,7 @@ ShapeInstance ShapeRenderer::MakeInstance(const glm::mat4& model, const glm::vec
 void ShapeRenderer::Collect(const World& world, const MotionMap& motion) {
   for (auto& b : _batches) b.clear();
   _shadows.clear();
+  _shadowCells.clear();
   _labels.clear();
   for (const GameObject* root : world.roots()) Visit(*root, glm::mat4(1.0f), motion);
   for (const MotionMap::Puff& p : motion.puffs()) {
@@ -171,9 +175,21 @@ void ShapeRenderer::AddShape(const Shape& shape, const glm::mat4& world) {
 void ShapeRenderer::AddShadow(const glm::vec3& centre, float footprint) {
   const float alpha = 0.35f * (1.0f - std::clamp(centre.y / kShadowFadeHeight, 0.0f, 1.0f));
   if (alpha <= 0.01f) return;
+  // A stack (items, notes, a head over its body) casts one shadow: the widest and darkest of
+  // its cell. Hundreds of blended discs on one spot would cost fill for no visible change.
+  const auto cell = [](float v) { return static_cast<int64_t>(std::floor(v / kShadowCell)); };
+  const uint64_t key = (static_cast<uint64_t>(cell(centre.x)) << 32) ^ (static_cast<uint64_t>(cell(centre.z)) & 0xffffffffu);
+  const float size = footprint * 1.2f;
   const float black[4] = {0, 0, 0, alpha};
   const glm::mat4 m = glm::translate(glm::mat4(1.0f), {centre.x, 0.012f, centre.z});
-  _shadows.push_back(MakeInstance(m, glm::vec3(footprint * 1.2f, 1.0f, footprint * 1.2f), black));
+  auto [it, fresh] = _shadowCells.try_emplace(key, _shadows.size());
+  if (fresh) {
+    _shadows.push_back(MakeInstance(m, glm::vec3(size, 1.0f, size), black));
+    return;
+  }
+  ShapeInstance& kept = _shadows[it->second];
+  kept.size[0] = kept.size[2] = std::max(kept.size[0], size);
+  kept.color[3] = std::max(kept.color[3], alpha);
 }
 
 int ShapeRenderer::instanceCount() const {

@@ -11,7 +11,9 @@
 // [SECTION] Per frame: Collect() walks the scene once (active objects only, applying Motion),
 // then Draw() issues the batches. Labels() gives the big shapes' labels for the HUD to write.
 #include <array>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -56,6 +58,7 @@ class ShapeRenderer {
   GlShader _lit, _shadow;
   std::array<std::vector<ShapeInstance>, kShapeKindCount * kShapeMaterialCount> _batches;
   std::vector<ShapeInstance> _shadows;
+  std::unordered_map<uint64_t, size_t> _shadowCells;  // ground cell -> its shadow in _shadows
   std::vector<ShapeLabel> _labels;
 };
 
