@@ -70,10 +70,7 @@ int RunHeadless(const std::vector<std::string>& args) {
 
   Log::SetMinLevel(LogLevel::Warn);
   Game game(options);
-  if (!game.Start()) {
-    std::fputs(game.report().Text().c_str(), stderr);
-    return 1;
-  }
+  if (!game.Start()) return 1;  // the start-up has logged the report
   game.RunSeconds(static_cast<float>(seconds));
   const GameSaveData& save = SaveData();
   std::printf("{\"seconds\": %.2f, \"money\": %d, \"activeMachines\": %d}\n", seconds, save.Money,

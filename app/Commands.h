@@ -10,7 +10,7 @@ namespace suds {
 // Prints the content report; 0 when there is no problem at all, 1 otherwise.
 int RunCheckContent(const std::vector<std::string>& args);
 // Plays S seconds of game time in frames of 1/60 s and ends as a closing game does (the save is
-// written). 1 when the content is broken (the report goes to stderr), 2 for bad arguments.
+// written). 1 when the content is broken (the start-up logs the report), 2 for bad arguments.
 int RunHeadless(const std::vector<std::string>& args);
 
 }  // namespace suds

@@ -205,7 +205,8 @@ bool Game::Start() {
     Log::Error("the content has errors; the game does not start:\n%s", _report.Text().c_str());
     return false;
   }
-  for (const ContentProblem& p : _report.problems) Log::Warn("content: %s (skipped)", p.Line().c_str());
+  // Warnings stay in report(): the game manager logs each item it skips where it skips it, so
+  // logging them here too would say everything twice.
   settings.Tables = tables;  // read and checked once; the game manager uses these
 
   LevelReport level = LoadLevel(*_world, resources(), _options.level);

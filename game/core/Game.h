@@ -10,7 +10,8 @@
 // [SECTION] Start, in this order: settings (data and content folders, seed), the resources and
 // every component class, the tables, the content check (prefabs, level, tables against level;
 // see core/ContentCheck.h), the level (the game manager's start-up runs as it wakes), the
-// navigation mesh. Warnings of the check are logged once each and the game goes on.
+// navigation mesh. Warnings of the check do not stop it: the game skips those items (and logs
+// each where it skips it); report() keeps them.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

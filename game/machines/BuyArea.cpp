@@ -8,6 +8,7 @@
 #include "core/GameMgr.h"
 #include "core/SaveSystem.h"
 #include "machines/MachineCell.h"
+#include "machines/MachineMgr.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -40,7 +41,9 @@ void BuyArea::Init(MachineCell* machine) {
   const int32_t saved = paidFor.GetOr(machine->Id, 0);
   currTickNum = static_cast<float>(saved);
   ShowPaid(saved);
-  if (saved >= machine->Price) gameObject()->SetActive(false);
+  // An active machine is never paid for again, even when its saved payment fell short.
+  if (saved >= machine->Price || MachineMgr::Instance().CheckMachineActive(machine->Id))
+    gameObject()->SetActive(false);
 }
 
 void BuyArea::ShowPaid(double paid) {

@@ -8,6 +8,7 @@
 //   in the save record's PayAmountForMachine, so a half-paid machine keeps its progress. When the
 //   price is covered the machine is unlocked and the pad hides for good. Leaving the pad re-arms
 //   the delay. Porters pay nothing: only the body named like the player's object counts.
+//   A machine already active hides its pad at Init, whatever the record says was paid.
 //
 // [SECTION] Labels: ShowPrice holds a Text with "$" + the remaining price (NumberTool::DoubleToKMB,
 //   2 digits); ShowProgress holds an Image whose fill is the paid fraction.

@@ -2,28 +2,13 @@
 
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
-
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
 namespace suds {
 
-namespace {
-// The world's manager, remembered so that the per-frame calls do not search the scene.
-struct AudioMgrSlot {
-  Ref<AudioMgr> instance;
-};
-}  // namespace
-
-AudioMgr& AudioMgr::Instance() {
-  World& world = World::Current();
-  AudioMgrSlot& slot = world.Singleton<AudioMgrSlot>();
-  if (AudioMgr* known = slot.instance.Get()) return *known;
-  AudioMgr& found = world.ComponentSingleton<AudioMgr>();
-  slot.instance = &found;
-  return found;
-}
+AudioMgr& AudioMgr::Instance() { return World::Current().ComponentSingleton<AudioMgr>(); }
 
 void AudioMgr::DeclareFields(FieldList& f) {
   f("_buttonClick", _buttonClick)("_clothesIntoDryMachine", _clothesIntoDryMachine)(

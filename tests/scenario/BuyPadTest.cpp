@@ -5,6 +5,7 @@
 #include "core/SaveSystem.h"
 #include "machines/BuyArea.h"
 #include "machines/MachineMgr.h"
+#include "platform/AudioSource.h"
 #include "platform/GameObject.h"
 #include "platform/UIWidgets.h"
 #include "platform/World.h"
@@ -37,6 +38,8 @@ TEST_F(BuyPad, OnANewGameTheSecondWasherIsOfferedAndTheThirdWaits) {
   EXPECT_FALSE(Object("Shop/Machines/Washer2/WashingArea")->activeInHierarchy());
   EXPECT_TRUE(Object("Shop/Machines/Washer1/WashingArea")->activeInHierarchy());
   EXPECT_FALSE(Object("Shop/Machines/Washer1/BuyArea")->activeInHierarchy()) << "a free machine's pad hides";
+  EXPECT_EQ(MachineMgr::Instance().GetLockState(106), MachineLockState::Active) << "the desk opens itself";
+  EXPECT_TRUE(Object("Shop/Machines/UpgradeDeskA/Model")->activeInHierarchy());
 }
 
 TEST_F(BuyPad, StandingStillOnAPadPaysEveryFrameAfterThreeTenthsOfASecond) {
@@ -46,7 +49,7 @@ TEST_F(BuyPad, StandingStillOnAPadPaysEveryFrameAfterThreeTenthsOfASecond) {
   double firstPaidAt = -1;
   std::vector<int> perFrame;
   int last = Money();
-  Idle(0.6f, [&] {
+  Idle(1.0f, [&] {
     if (Money() < last) {
       if (firstPaidAt < 0) firstPaidAt = world().time().time;
       perFrame.push_back(last - Money());
@@ -61,6 +64,10 @@ TEST_F(BuyPad, StandingStillOnAPadPaysEveryFrameAfterThreeTenthsOfASecond) {
   ASSERT_FALSE(perFrame.empty());
   for (int paid : perFrame) EXPECT_GT(paid, 0) << "every frame pays while money is left";
   EXPECT_EQ(start - Money(), Paid(kWasher2));
+  EXPECT_GE(audio->CountPlays("CostMoney"), 1);
+  ASSERT_EQ(Money(), 0);
+  EXPECT_FALSE(world().Find("AudioMgr")->GetComponent<AudioSource>()->isPlaying())
+      << "the money-cost sound stops when nothing more is paid";
 }
 
 TEST_F(BuyPad, APartialPaymentSurvivesARestart) {

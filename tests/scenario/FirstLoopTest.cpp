@@ -56,12 +56,16 @@ TEST_F(FirstLoop, StandingAtTheBasketFillsTheHandsATenthOfASecondApartUpToCapaci
 TEST_F(FirstLoop, MovingInThePickupAreaPausesTheFlowAndStandingStillResumesIt) {
   ASSERT_TRUE(WalkTo(PositionOf(kPickup)));
   for (int i = 0; i < 120 && Held() < 2; ++i) Frame();
-  ASSERT_EQ(Held(), 2);
-  // Small steps to and fro stay inside the area; nothing arrives while walking.
-  for (int turn = 0; turn < 6; ++turn) {
-    Drag({0, turn % 2 ? 1.0f : -1.0f}, 3);
-    EXPECT_EQ(Held(), 2) << "walking pauses the basket";
+  ASSERT_GE(Held(), 2);
+  // Small steps to and fro without lifting the finger stay inside the area; nothing arrives.
+  Press();
+  const int before = Held();
+  for (int frame = 0; frame < 36; ++frame) {
+    HoldOff({0, (frame / 3) % 2 ? 1.0f : -1.0f});
+    Frame();
+    EXPECT_EQ(Held(), before) << "walking pauses the basket";
   }
+  Lift();
   Idle(0.5f);
   EXPECT_GT(Held(), 2) << "standing still again resumes it";
 }

@@ -78,13 +78,20 @@ glm::vec3 ShopFixture::PositionOf(const std::string& path) {
 
 void ShopFixture::Frame() { _game->Tick(); }
 
-void ShopFixture::PressAt(glm::vec2 screen) {
-  world().input().SetPointer(true, screen);
+void ShopFixture::Press() {
+  world().input().SetPointer(true, kAnchor);
+  Frame();
+}
+
+void ShopFixture::HoldOff(glm::vec2 dir) { world().input().SetPointer(true, kAnchor + glm::normalize(dir) * kDragPixels); }
+
+void ShopFixture::Lift() {
+  world().input().SetPointer(false, kAnchor);
   Frame();
 }
 
 bool ShopFixture::WalkTo(glm::vec3 target, float tolerance, float maxSeconds, const std::function<void()>& eachFrame) {
-  PressAt(kAnchor);  // the press sets the anchor; no offset yet, so no step
+  Press();  // the press sets the anchor; no offset yet, so no step
   bool reached = false;
   for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
     const glm::vec3 here = PlayerPos();
@@ -93,23 +100,21 @@ bool ShopFixture::WalkTo(glm::vec3 target, float tolerance, float maxSeconds, co
       reached = true;
       break;
     }
-    world().input().SetPointer(true, kAnchor + glm::normalize(toward) * kDragPixels);
+    HoldOff(toward);
     Frame();
     if (eachFrame) eachFrame();
   }
-  world().input().SetPointer(false, kAnchor);
-  Frame();
+  Lift();
   return reached;
 }
 
 void ShopFixture::Drag(glm::vec2 dir, int frames) {
-  PressAt(kAnchor);
+  Press();
   for (int i = 0; i < frames; ++i) {
-    world().input().SetPointer(true, kAnchor + glm::normalize(dir) * kDragPixels);
+    HoldOff(dir);
     Frame();
   }
-  world().input().SetPointer(false, kAnchor);
-  Frame();
+  Lift();
 }
 
 void ShopFixture::Idle(float seconds, const std::function<void()>& eachFrame) {

@@ -41,6 +41,11 @@ class ShopFixture : public ::testing::Test {
               const std::function<void()>& eachFrame = {});
   // Holds the finger off the anchor in screen direction `dir` for `frames` frames, then lifts it.
   void Drag(glm::vec2 dir, int frames);
+  // The finger goes down at the anchor (one frame, no step), then stays held `dir` off it: each
+  // following Frame() walks that way until Lift().
+  void Press();
+  void HoldOff(glm::vec2 dir);
+  void Lift();
   // Frames with the finger up.
   void Idle(float seconds, const std::function<void()>& eachFrame = {});
   void Frame();
@@ -57,7 +62,6 @@ class ShopFixture : public ::testing::Test {
   std::shared_ptr<RecordingAudioDevice> audio = std::make_shared<RecordingAudioDevice>();
 
  private:
-  void PressAt(glm::vec2 screen);
   std::unique_ptr<Game> _game;
 };
 

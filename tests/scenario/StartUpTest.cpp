@@ -41,6 +41,11 @@ class StartUp : public ShopFixture {
   }
 };
 
+TEST_F(StartUp, TheShippedContentHasNoProblems) {
+  const ContentReport report = CheckShopContent({});
+  EXPECT_TRUE(report.Empty()) << report.Text();
+}
+
 TEST_F(StartUp, ADamagedSaveStartsFromTheBackupAndIsKeptAside) {
   ASSERT_NO_FATAL_FAILURE(StartGame());
   const int firstMoney = SaveData().Money;  // the new game's file: it becomes the backup
@@ -80,8 +85,10 @@ TEST_F(StartUp, ATableRowWithNoPlacedMachineIsLoggedOnceAndTheGameStarts) {
   AppendLine(_contentDir / "tables" / "Machines.csv", "107,Washing machine A4,300,105,3,1,12,6,0,1,1");
   LogCapture log;
   ASSERT_NO_FATAL_FAILURE(StartGame());
-  EXPECT_EQ(log.Count("Id 107"), 1) << log.Text();
+  EXPECT_EQ(log.Count("107"), 1) << log.Text();
   EXPECT_FALSE(game().report().HasErrors());
+  ASSERT_EQ(game().report().problems.size(), 1u);
+  EXPECT_EQ(game().report().problems[0].where, "content/tables/Machines.csv: Id 107");
   Idle(0.5f);
 }
 

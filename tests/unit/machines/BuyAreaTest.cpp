@@ -15,9 +15,9 @@ class PadMachine : public FakeMachine {
   void SetPad(BuyArea* pad) { _buyArea = pad; }
 };
 
-class Pad : public MachineRig {
+class BuyPad : public MachineRig {
  protected:
-  Pad() {
+  BuyPad() {
     GameObject* o = world.CreateObject("Player");
     o->SetTag("Player");
     o->transform().localPosition = kAway;
@@ -53,7 +53,7 @@ class Pad : public MachineRig {
   BuyArea* pad = nullptr;
 };
 
-TEST_F(Pad, PaysEveryFrameOnlyAfterStandingStillForTheStartDelay) {
+TEST_F(BuyPad, PaysEveryFrameOnlyAfterStandingStillForTheStartDelay) {
   PadMachine* m = AddPadMachine(1, 1000);
   Init();
   Frames(1);
@@ -91,7 +91,7 @@ TEST_F(Pad, PaysEveryFrameOnlyAfterStandingStillForTheStartDelay) {
   EXPECT_EQ(Paid(1), kept);
 }
 
-TEST_F(Pad, TheFullPriceUnlocksWithTheLastPaymentCutToWhatIsOwed) {
+TEST_F(BuyPad, TheFullPriceUnlocksWithTheLastPaymentCutToWhatIsOwed) {
   PadMachine* m = AddPadMachine(1, 1000);
   SaveData().PayAmountForMachine.Set(1, 995);  // 5 owed, 12 a frame
   Init();
@@ -106,7 +106,7 @@ TEST_F(Pad, TheFullPriceUnlocksWithTheLastPaymentCutToWhatIsOwed) {
   EXPECT_TRUE(std::filesystem::exists(folder / "localData.txt"));
 }
 
-TEST_F(Pad, ASavedPartialPaymentShowsAfterARestartAndACoveredPriceHidesThePad) {
+TEST_F(BuyPad, ASavedPartialPaymentShowsAfterARestartAndACoveredOrBoughtMachineHidesThePad) {
   SaveData().PayAmountForMachine.Set(1, 400);
   AddPadMachine(1, 1000);
   BuyArea* half = pad;
@@ -115,6 +115,10 @@ TEST_F(Pad, ASavedPartialPaymentShowsAfterARestartAndACoveredPriceHidesThePad) {
   BuyArea* covered = pad;
   AddPadMachine(3, 0);
   BuyArea* free = pad;
+  SaveData().ActiveMachineIds.Add(4);
+  SaveData().PayAmountForMachine.Set(4, 10);  // active, though the record says it is short
+  AddPadMachine(4, 50);
+  BuyArea* bought = pad;
   Init();
   Frames(1);
   EXPECT_EQ(half->moneyText->text(), "$" + NumberTool::DoubleToKMB(600, 2));
@@ -122,10 +126,11 @@ TEST_F(Pad, ASavedPartialPaymentShowsAfterARestartAndACoveredPriceHidesThePad) {
   EXPECT_FLOAT_EQ(half->currTickNum, 400.0f);
   EXPECT_FALSE(covered->gameObject()->activeSelf());
   EXPECT_FALSE(free->gameObject()->activeSelf());
+  EXPECT_FALSE(bought->gameObject()->activeSelf());
   EXPECT_EQ(Paid(3), 0);  // an entry is made for every pad
 }
 
-TEST_F(Pad, NoMoneyOrAPorterPaysNothing) {
+TEST_F(BuyPad, NoMoneyOrAPorterPaysNothing) {
   PadMachine* m = AddPadMachine(1, 1000);
   Init();
   AddCarrier("AIPlayer", {0, 0, 0});

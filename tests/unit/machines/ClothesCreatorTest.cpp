@@ -9,7 +9,7 @@
 namespace suds::test {
 namespace {
 
-class Source : public MachineRig {
+class ClothesSource : public MachineRig {
  protected:
   ClothesCreator* AddSource(CarryType type) {
     GameObject* m = world.CreateObject("Basket");
@@ -36,7 +36,7 @@ class Source : public MachineRig {
   }
 };
 
-TEST_F(Source, AStillCarrierWithRoomGetsOneItemEveryTenthOfASecondAndMovingPausesIt) {
+TEST_F(ClothesSource, AStillCarrierWithRoomGetsOneItemEveryTenthOfASecondAndMovingPausesIt) {
   ClothesCreator* src = AddSource(CarryType::DirtyClothes);
   TestCarrier* c = AddCarrier("AIPlayer", {0, 0, 0}, 5);
   for (int i = 0; i < 10 && !src->Carrier(); ++i) Frames(1);
@@ -57,7 +57,7 @@ TEST_F(Source, AStillCarrierWithRoomGetsOneItemEveryTenthOfASecondAndMovingPause
   EXPECT_EQ(c->CarryCount(), 5);  // full: no more, and the timer stood still
 }
 
-TEST_F(Source, WhoeverLeavesUnregistersTheCarrierAndTheNextStayRegistersAgain) {
+TEST_F(ClothesSource, WhoeverLeavesUnregistersTheCarrierAndTheNextStayRegistersAgain) {
   ClothesCreator* src = AddSource(CarryType::DirtyClothes);
   TestCarrier* first = AddCarrier("AIPlayer", {0, 0, 0}, 5);
   TestCarrier* second = AddCarrier("AIPlayer", {0, 0, 10}, 5);
@@ -72,7 +72,7 @@ TEST_F(Source, WhoeverLeavesUnregistersTheCarrierAndTheNextStayRegistersAgain) {
   EXPECT_EQ(src->Carrier(), second);
 }
 
-TEST_F(Source, AShoeHeapAddsWetShoesOnlyOnceAShoeDryerIsActive) {
+TEST_F(ClothesSource, AShoeHeapAddsWetShoesOnlyOnceAShoeDryerIsActive) {
   FakeMachine* dryer = AddMachine(1, {}, 10, MachineType::DryShonesMachine);
   Init();
   AddSource(CarryType::DirtyShoes);
@@ -95,7 +95,7 @@ TEST_F(Source, AShoeHeapAddsWetShoesOnlyOnceAShoeDryerIsActive) {
   EXPECT_GT(kinds[1], 5);
 }
 
-TEST_F(Source, AKindWithoutAPoolLogsTheFailureOnce) {
+TEST_F(ClothesSource, AKindWithoutAPoolLogsTheFailureOnce) {
   AddSource(CarryType::CleanCarpet);
   TestCarrier* c = AddCarrier("AIPlayer", {0, 0, 0}, 5);
   LogCapture log;

@@ -10,9 +10,9 @@
 namespace suds::test {
 namespace {
 
-using Washer = MachineRig;
+using DryMachineWash = MachineRig;
 
-TEST_F(Washer, APartialLoadWaitsShowingItsCountAndTheRestStartsTheWash) {
+TEST_F(DryMachineWash, APartialLoadWaitsShowingItsCountAndTheRestStartsTheWash) {
   TestWasher* w = AddWasher(10, 10, CarryType::DirtyClothes, CarryType::CleanClothes);
   TestCarrier* first = AddCarrier("AIPlayer", {0, 0, 20});
   TestCarrier* second = AddCarrier("AIPlayer", {0, 0, 25}, 20);
@@ -43,7 +43,7 @@ TEST_F(Washer, APartialLoadWaitsShowingItsCountAndTheRestStartsTheWash) {
   EXPECT_EQ(second->CarryCount(), 3);
 }
 
-TEST_F(Washer, ACarrierOfAnotherKindHandsOverNothing) {
+TEST_F(DryMachineWash, ACarrierOfAnotherKindHandsOverNothing) {
   TestWasher* w = AddWasher(10, 10, CarryType::DirtyClothes, CarryType::CleanClothes);
   TestCarrier* c = AddCarrier("AIPlayer", {0, 0, 20});
   Frames(1);
@@ -53,7 +53,7 @@ TEST_F(Washer, ACarrierOfAnotherKindHandsOverNothing) {
   EXPECT_EQ(c->CarryCount(), 3);
 }
 
-TEST_F(Washer, FinishedItemsMoveOnlyAsFastAsTheOutputStackHasRoom) {
+TEST_F(DryMachineWash, FinishedItemsMoveOnlyAsFastAsTheOutputStackHasRoom) {
   TestWasher* w = AddWasher(10, 10, CarryType::DirtyClothes, CarryType::CleanClothes, 1.0f);
   TestCarrier* loader = AddCarrier("AIPlayer", {0, 0, 20});
   Frames(1);
@@ -82,7 +82,7 @@ TEST_F(Washer, FinishedItemsMoveOnlyAsFastAsTheOutputStackHasRoom) {
   EXPECT_TRUE(w->PutCells.empty());
 }
 
-TEST_F(Washer, AWasherGivesBackTheSameObjectsCleanAndStackedOnItsRoot) {
+TEST_F(DryMachineWash, AWasherGivesBackTheSameObjectsCleanAndStackedOnItsRoot) {
   TestWasher* w = AddWasher(3, 10, CarryType::DirtyClothes, CarryType::CleanClothes, 0.5f);
   TestCarrier* c = AddCarrier("AIPlayer", {0, 0, 20});
   Frames(1);
@@ -101,7 +101,7 @@ TEST_F(Washer, AWasherGivesBackTheSameObjectsCleanAndStackedOnItsRoot) {
   }
 }
 
-TEST_F(Washer, OtherPairsSwapEachInputForANewPooledItemOfTheSameColour) {
+TEST_F(DryMachineWash, OtherPairsSwapEachInputForANewPooledItemOfTheSameColour) {
   TestWasher* w = AddWasher(2, 10, CarryType::WetShoes, CarryType::DryShoes, 0.5f);
   TestCarrier* c = AddCarrier("AIPlayer", {0, 0, 20});
   Frames(1);
@@ -122,7 +122,7 @@ TEST_F(Washer, OtherPairsSwapEachInputForANewPooledItemOfTheSameColour) {
   EXPECT_EQ(wetPool.IdleCount(), idleBefore + 2);  // the inputs went back to their pool
 }
 
-TEST_F(Washer, UnloadingTakesAllItFitsInOneStepAndManagersTakeNothing) {
+TEST_F(DryMachineWash, UnloadingTakesAllItFitsInOneStepAndManagersTakeNothing) {
   TestWasher* w = AddWasher(10, 10, CarryType::DirtyClothes, CarryType::CleanClothes);
   TestCarrier* manager = AddCarrier("AIManager", {3, 0, 0}, 10);
   Frames(1);
@@ -143,7 +143,7 @@ TEST_F(Washer, UnloadingTakesAllItFitsInOneStepAndManagersTakeNothing) {
   EXPECT_EQ(porter->CarryCount(), 3);  // full: nothing more
 }
 
-TEST_F(Washer, ThePlayerLoadsThroughTheAreaAndEmptyHandedLightsTheDemandHint) {
+TEST_F(DryMachineWash, ThePlayerLoadsThroughTheAreaAndEmptyHandedLightsTheDemandHint) {
   TestWasher* w = AddWasher(4, 10, CarryType::DirtyClothes, CarryType::CleanClothes);
   GameObject* hint = world.CreateObject("Hint", w->gameObject());
   Animator* tip = hint->AddComponent<Animator>();

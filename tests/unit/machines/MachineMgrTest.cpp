@@ -16,9 +16,9 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using Registry = MachineWorld;
+using MachineRegistry = MachineWorld;
 
-TEST_F(Registry, NewGameOffersMachinesWithoutPrerequisitesAndFreeOnesActivateInRegistryOrder) {
+TEST_F(MachineRegistry, NewGameOffersMachinesWithoutPrerequisitesAndFreeOnesActivateInRegistryOrder) {
   FakeMachine* paid = AddMachine(1, {}, 100);
   FakeMachine* zeros = AddMachine(2, {0, 0}, 50);
   FakeMachine* freeFirst = AddMachine(3, {}, 0);
@@ -46,7 +46,7 @@ TEST_F(Registry, NewGameOffersMachinesWithoutPrerequisitesAndFreeOnesActivateInR
   EXPECT_TRUE(std::filesystem::exists(folder / "localData.txt"));
 }
 
-TEST_F(Registry, ZeroEntriesAreIgnoredAndEveryOtherPrerequisiteMustBeActive) {
+TEST_F(MachineRegistry, ZeroEntriesAreIgnoredAndEveryOtherPrerequisiteMustBeActive) {
   FakeMachine* three = AddMachine(3, {}, 10);
   FakeMachine* five = AddMachine(5, {}, 10);
   FakeMachine* both = AddMachine(7, {3, 0, 5}, 10);
@@ -63,7 +63,7 @@ TEST_F(Registry, ZeroEntriesAreIgnoredAndEveryOtherPrerequisiteMustBeActive) {
   EXPECT_FALSE(mgr().CheckMachineActive(7));
 }
 
-TEST_F(Registry, AFreeDependantActivatesInsideTheSameCallAndIsListedAfter) {
+TEST_F(MachineRegistry, AFreeDependantActivatesInsideTheSameCallAndIsListedAfter) {
   FakeMachine* bought = AddMachine(1, {}, 100);
   FakeMachine* freeDependant = AddMachine(2, {1}, 0);
   FakeMachine* secondLevel = AddMachine(3, {2}, 0);
@@ -83,7 +83,7 @@ TEST_F(Registry, AFreeDependantActivatesInsideTheSameCallAndIsListedAfter) {
   EXPECT_TRUE(std::filesystem::exists(folder / "localData.txt"));
 }
 
-TEST_F(Registry, ActivatingTwiceOrAnUnknownIdChangesNothing) {
+TEST_F(MachineRegistry, ActivatingTwiceOrAnUnknownIdChangesNothing) {
   FakeMachine* m = AddMachine(1, {}, 100);
   Init();
   m->Unlock();
@@ -100,7 +100,7 @@ TEST_F(Registry, ActivatingTwiceOrAnUnknownIdChangesNothing) {
   EXPECT_EQ(Fired(m, "appear"), 1);
 }
 
-TEST_F(Registry, ASavedIdWithoutAPlacedMachineIsLoggedOnceAndSkipped) {
+TEST_F(MachineRegistry, ASavedIdWithoutAPlacedMachineIsLoggedOnceAndSkipped) {
   AddMachine(1, {}, 100, MachineType::Reception, 2);
   SaveData().ActiveMachineIds.Add(99);
   SaveData().ActiveMachineIds.Add(1);
@@ -112,7 +112,7 @@ TEST_F(Registry, ASavedIdWithoutAPlacedMachineIsLoggedOnceAndSkipped) {
   EXPECT_TRUE(mgr().CheckActiveMachineType(MachineType::Reception));
 }
 
-TEST_F(Registry, ARepeatedIdKeepsTheFirstMachine) {
+TEST_F(MachineRegistry, ARepeatedIdKeepsTheFirstMachine) {
   FakeMachine* first = AddMachine(1, {}, 100);
   FakeMachine* copy = AddMachine(1, {}, 100);
   LogCapture log;
@@ -125,7 +125,7 @@ TEST_F(Registry, ARepeatedIdKeepsTheFirstMachine) {
 
 // [SECTION] Queries
 
-TEST_F(Registry, GetReceptionByAreaReturnsTheFirstActivatedInThatArea) {
+TEST_F(MachineRegistry, GetReceptionByAreaReturnsTheFirstActivatedInThatArea) {
   FakeMachine* early = AddMachine(4, {}, 10, MachineType::Reception, 2);
   FakeMachine* late = AddMachine(5, {}, 10, MachineType::Reception, 2);
   AddMachine(6, {}, 10, MachineType::Reception, 3);
@@ -138,7 +138,7 @@ TEST_F(Registry, GetReceptionByAreaReturnsTheFirstActivatedInThatArea) {
   EXPECT_EQ(mgr().GetReceptionByArea<DryMachine>(2), nullptr);   // the component must be a Reception
 }
 
-TEST_F(Registry, OutcomeQueryMatchesEitherShoeKindAndKeepsBrokenMachines) {
+TEST_F(MachineRegistry, OutcomeQueryMatchesEitherShoeKindAndKeepsBrokenMachines) {
   FakeMachine* dirty = AddMachine(1, {}, 10);
   FakeMachine* wet = AddMachine(2, {}, 10);
   FakeMachine* otherArea = AddMachine(3, {}, 10, MachineType::Drymachine, 9);
@@ -161,7 +161,7 @@ TEST_F(Registry, OutcomeQueryMatchesEitherShoeKindAndKeepsBrokenMachines) {
   EXPECT_EQ(mgr().GetIdleWorkMachineByGroupAndOutcome(CarryType::DryShoes, 1), V{});
 }
 
-TEST_F(Registry, IncomeQueriesMatchEitherPrintColourAndSkipFullOrBrokenMachines) {
+TEST_F(MachineRegistry, IncomeQueriesMatchEitherPrintColourAndSkipFullOrBrokenMachines) {
   FakeMachine* blue = AddMachine(1, {}, 10);
   FakeMachine* red = AddMachine(2, {}, 10);
   FakeMachine* full = AddMachine(3, {}, 10);
@@ -190,7 +190,7 @@ TEST_F(Registry, IncomeQueriesMatchEitherPrintColourAndSkipFullOrBrokenMachines)
   EXPECT_EQ(mgr().GetIdleWorkMachineByGroupAndIncomeWithout(CarryType::DirtyClothes, 1), V{});
 }
 
-TEST_F(Registry, IdleQueryAndTypeCheckLookOnlyAtActiveMachines) {
+TEST_F(MachineRegistry, IdleQueryAndTypeCheckLookOnlyAtActiveMachines) {
   FakeMachine* a = AddMachine(1, {}, 10, MachineType::OnlineMachine);
   FakeMachine* b = AddMachine(2, {}, 10, MachineType::OnlineMachine);
   AddMachine(3, {}, 10, MachineType::DryShonesMachine);
@@ -203,7 +203,7 @@ TEST_F(Registry, IdleQueryAndTypeCheckLookOnlyAtActiveMachines) {
   EXPECT_FALSE(mgr().CheckActiveMachineType(MachineType::DryShonesMachine));
 }
 
-TEST_F(Registry, UnlockShopperIdsSkipZeroAndRepeatsInActivationOrder) {
+TEST_F(MachineRegistry, UnlockShopperIdsSkipZeroAndRepeatsInActivationOrder) {
   const int32_t shoppers[] = {0, 4, 2, 4};
   std::vector<FakeMachine*> machines;
   for (int32_t i = 0; i < 4; ++i) {
@@ -216,7 +216,7 @@ TEST_F(Registry, UnlockShopperIdsSkipZeroAndRepeatsInActivationOrder) {
   EXPECT_THAT(mgr().GetUnlockShopperIds(), ElementsAre(4, 2));
 }
 
-TEST_F(Registry, TheUpgradeDeskActivatesItselfOnceOfferedWithoutPayment) {
+TEST_F(MachineRegistry, TheUpgradeDeskActivatesItselfOnceOfferedWithoutPayment) {
   FakeMachine* gate = AddMachine(1, {}, 100);
   UpgradeMachine* desk = AddMachine<UpgradeMachine>(2, {1}, 500, MachineType::UpgradeDesk);
   Init();
@@ -230,7 +230,7 @@ TEST_F(Registry, TheUpgradeDeskActivatesItselfOnceOfferedWithoutPayment) {
   EXPECT_THAT(ActiveIds(), ElementsAre(1, 2));
 }
 
-TEST_F(Registry, BaseMachineTakesNothingByType) {
+TEST_F(MachineRegistry, BaseMachineTakesNothingByType) {
   FakeMachine* m = AddMachine(1);
   DryMachine* washer = AddMachine<DryMachine>(2);
   for (CarryType t : {CarryType::CleanClothes, CarryType::Empty, CarryType::DirtyClothes}) {
