@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "SaveTool.h"
+#ifdef SUDS_HAS_FRONTEND
+#include "WindowCommands.h"
+#endif
 #include "Commands.h"
 #include "Version.h"
 
@@ -47,6 +50,11 @@ int main(int argc, char** argv) {
   if (!args.empty() && args[0] == "check-content") return suds::RunCheckContent(args);
   for (const auto& a : args)
     if (a == "--headless") return suds::RunHeadless(args);
+#ifdef SUDS_HAS_FRONTEND
+  for (const auto& a : args)
+    if (a == "--screenshot") return suds::RunScreenshot(args);
+  return suds::RunWindowed(args);
+#endif
   std::fputs(kUsage, stderr);
   return 2;
 }

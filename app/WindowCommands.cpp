@@ -1,0 +1,118 @@
+// Built only with the frontend: app/ globs its sources, and a build without the window has none.
+#ifdef SUDS_HAS_FRONTEND
+#include "WindowCommands.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "core/Game.h"
+#include "frontend/FrontendMain.h"
+#include "platform/DataDir.h"
+#include "platform/Log.h"
+
+namespace suds {
+
+namespace {
+
+std::optional<std::string> ValueOf(const std::vector<std::string>& args, const char* flag) {
+  for (size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == flag) return args[i + 1];
+  return std::nullopt;
+}
+
+bool Has(const std::vector<std::string>& args, const char* flag) {
+  for (const auto& a : args)
+    if (a == flag) return true;
+  return false;
+}
+
+bool ParseNumber(const std::string& text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return end && *end == '\0' && !text.empty();
+}
+
+// The options every windowed command shares; false (message printed) for a bad value.
+bool ReadGameOptions(const std::vector<std::string>& args, GameOptions& options) {
+  double seed = 1;
+  if (auto s = ValueOf(args, "--seed"); s && (!ParseNumber(*s, seed) || seed < 0)) {
+    std::fprintf(stderr, "suds: --seed wants a whole number, not \"%s\"\n", s->c_str());
+    return false;
+  }
+  options.seed = static_cast<uint64_t>(seed);
+  options.dataDir = DataDir::Resolve(ValueOf(args, "--data-dir").value_or(""));
+  options.contentDir = ValueOf(args, "--content-dir").value_or("");
+  return true;
+}
+
+// "WxH" -> width and height. [Limits: 64..8192 each]
+bool ParseSize(const std::string& text, int& width, int& height) {
+  int w = 0, h = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
+    return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+}  // namespace
+
+int RunWindowed(const std::vector<std::string>& args) {
+  GameOptions options;
+  if (!ReadGameOptions(args, options)) return 2;
+  WindowOptions window;
+  window.fullscreen = Has(args, "--fullscreen");
+  if (auto s = ValueOf(args, "--size"); s && !ParseSize(*s, window.width, window.height)) {
+    std::fprintf(stderr, "suds: --size wants WIDTHxHEIGHT, not \"%s\"\n", s->c_str());
+    return 2;
+  }
+  Game game(options);
+  if (!game.Start()) {
+    std::fputs(game.report().Text().c_str(), stderr);
+    return 1;
+  }
+  const int rc = RunWindow(game, window);
+  game.Shutdown();
+  return rc;
+}
+
+int RunScreenshot(const std::vector<std::string>& args) {
+  const std::optional<std::string> file = ValueOf(args, "--screenshot");
+  if (!file || file->empty()) {
+    std::fputs("suds: --screenshot wants the PNG file to write\n", stderr);
+    return 2;
+  }
+  GameOptions options;
+  if (!ReadGameOptions(args, options)) return 2;
+  ScreenshotOptions shot;
+  double seconds = 0;
+  if (auto s = ValueOf(args, "--seconds"); s && (!ParseNumber(*s, seconds) || seconds < 0)) {
+    std::fprintf(stderr, "suds: --seconds wants a number of seconds, not \"%s\"\n", s->c_str());
+    return 2;
+  }
+  shot.seconds = static_cast<float>(seconds);
+  if (auto s = ValueOf(args, "--size"); s && !ParseSize(*s, shot.width, shot.height)) {
+    std::fprintf(stderr, "suds: --size wants WIDTHxHEIGHT, not \"%s\"\n", s->c_str());
+    return 2;
+  }
+  Log::SetMinLevel(LogLevel::Warn);
+  Game game(options);
+  if (!game.Start()) {
+    std::fputs(game.report().Text().c_str(), stderr);
+    return 1;
+  }
+  const Picture picture = RenderScreenshot(game, shot);
+  game.Shutdown();
+  if (picture.width == 0) {
+    std::fputs("suds: no offscreen OpenGL context (is Mesa's EGL installed?)\n", stderr);
+    return 1;
+  }
+  if (!WritePng(picture, *file)) return 1;
+  std::printf("%s: %dx%d after %.2f s of game time\n", file->c_str(), picture.width, picture.height, seconds);
+  return 0;
+}
+
+}  // namespace suds
+#endif  // SUDS_HAS_FRONTEND

@@ -1,0 +1,120 @@
+// Frame time of the window on the busiest shop we can put together: the shipped level after a
+// few seconds of play, crowded as a late game is (40 walking customers with bubbles, 300 items
+// in stacks on the counters' and machines' spots, 400 notes of money in piles), rendered
+// offscreen at 1280x720 (SDL's offscreen driver; llvmpipe when no GPU is present).
+//
+// Reports per frame: median_ms (the 60 FPS target is 16.7 ms) and draws (the target is <= 40),
+// counted as the renderer's instanced batches plus ImGui's draw commands. A frame here is the
+// whole picture (scene, world labels, HUD) finished with glFinish, without the game's tick.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "core/Game.h"
+#include "frontend/FrameRenderer.h"
+#include "frontend/Window.h"
+#include "platform/Animator.h"
+#include "platform/Prefab.h"
+#include "platform/Resources.h"
+#include "platform/Shape.h"
+#include "platform/UIWidgets.h"
+#include "platform/World.h"
+
+namespace suds {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A stand-in customer: a capsule with a head, walking, with a demand bubble over it.
+void AddCustomer(World& world, glm::vec3 at, int i) {
+  GameObject* c = world.CreateObject("BenchCustomer");
+  c->transform().localPosition = at;
+  auto* body = c->AddComponent<Shape>();
+  body->kind = ShapeKind::Capsule;
+  body->size = {0.7f, 1.4f, 0.7f};
+  body->center = {0, 0.7f, 0};
+  body->color = {0.3f + 0.1f * static_cast<float>(i % 5), 0.5f, 0.6f, 1};
+  GameObject* head = world.CreateObject("Head", c);
+  head->transform().localPosition = {0, 1.6f, 0};
+  auto* h = head->AddComponent<Shape>();
+  h->kind = ShapeKind::Sphere;
+  h->size = glm::vec3(0.4f);
+  h->color = {0.95f, 0.84f, 0.72f, 1};
+  c->AddComponent<Animator>()->SetBool("Walk", true);
+  GameObject* bubble = world.CreateObject("Bubble", c);
+  bubble->transform().localPosition = {0, 2.3f, 0};
+  bubble->AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
+  auto* icon = bubble->AddComponent<Image>();
+  icon->SetSprite(i % 2 ? "UI/DemandIcon/CleanClothes" : "UI/DemandIcon/IroningClothes");
+  icon->SetColor({0.2f, 0.5f, 0.8f, 1});
+  bubble->AddComponent<Text>()->SetText(std::to_string(i % 4) + "/4");
+}
+
+void Crowd(Game& game) {
+  World& world = game.world();
+  Resources& res = game.resources();
+  for (int i = 0; i < 40; ++i)
+    AddCustomer(world, {-8.0f + static_cast<float>(i % 10) * 1.7f, 0, 1.0f + static_cast<float>(i / 10) * 1.6f}, i);
+  const Prefab* item = res.LoadPrefab("Prefab/CarryItem/Clothes");
+  const Prefab* money = res.LoadPrefab("Prefab/Money");
+  for (int i = 0; i < 300 && item; ++i)
+    if (GameObject* o = res.Instantiate(world, *item, nullptr))
+      o->transform().localPosition = {-6.0f + static_cast<float>(i / 20) * 0.8f, 0.15f * static_cast<float>(i % 20), -6.0f};
+  for (int i = 0; i < 400 && money; ++i)
+    if (GameObject* o = res.Instantiate(world, *money, nullptr))
+      o->transform().localPosition = {2.0f + static_cast<float>(i % 8) * 0.35f, 0.06f * static_cast<float>(i / 40),
+                                      -4.0f + static_cast<float>((i / 8) % 5) * 0.2f};
+}
+
+void BM_Frame(benchmark::State& state) {
+  const fs::path dataDir = fs::temp_directory_path() / ("suds_frame_bench_" + std::to_string(::getpid()));
+  fs::create_directories(dataDir);
+  {
+    GameOptions options;
+    options.dataDir = dataDir;
+    Game game(options);
+    WindowOptions wo;
+    wo.offscreen = true;
+    wo.audio = false;
+    std::unique_ptr<Window> window = Window::Open(wo);
+    if (!window || !game.Start()) {
+      state.SkipWithError("no offscreen context, or the shop did not start");
+      fs::remove_all(dataDir);
+      return;
+    }
+    game.RunSeconds(2);
+    Crowd(game);
+    game.Tick();
+    FrameRenderer renderer;
+    renderer.Init();
+    PlayerSettings settings;
+    FrameStats stats;
+    std::vector<double> ms;
+    for (auto _ : state) {
+      const auto t0 = std::chrono::steady_clock::now();
+      stats = renderer.Render(*window, game.world(), settings);
+      glFinish();
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      window->Swap();
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+    state.counters["draws"] = stats.draws();
+    state.counters["scene_draws"] = stats.sceneDraws;
+    state.counters["instances"] = stats.instances;
+    game.Shutdown();
+  }
+  fs::remove_all(dataDir);
+}
+BENCHMARK(BM_Frame)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace suds
+
+BENCHMARK_MAIN();

@@ -1,0 +1,33 @@
+#include "frontend/FrameRenderer.h"
+
+#include <GL/gl.h>
+
+#include "frontend/SceneCamera.h"
+#include "frontend/Window.h"
+#include "platform/World.h"
+
+namespace suds {
+
+bool FrameRenderer::Init() { return _shapes.Init(); }
+
+FrameStats FrameRenderer::Render(Window& window, World& world, PlayerSettings& settings) {
+  const glm::ivec2 size = window.drawableSize();
+  glViewport(0, 0, size.x, size.y);
+  glClearColor(0.16f, 0.20f, 0.24f, 1.0f);  // beyond the shop's walls
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const SceneCamera camera = SceneCamera::FromWorld(world, size.x, size.y);
+  _motion.Collect(world);
+  _shapes.Collect(world, _motion);
+  FrameStats stats;
+  stats.sceneDraws = _shapes.Draw(camera);
+  stats.instances = _shapes.instanceCount();
+
+  window.BeginUiFrame();
+  _labels.Draw(world, camera, window.uiScale(), _shapes.Labels());
+  _hud.Draw(world, settings, window.uiScale());
+  stats.uiDraws = window.EndUiFrame();
+  return stats;
+}
+
+}  // namespace suds

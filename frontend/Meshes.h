@@ -1,0 +1,46 @@
+#pragma once
+// Meshes: one unit mesh per shape kind (box, cylinder, sphere, capsule, quad) in GPU buffers,
+// with a per-instance buffer slot. Read ShapeRenderer.h for how they are drawn.
+//
+// Every mesh is centred on the origin with extents 1 (a quad lies flat in x/z, facing +y). The
+// vertex shader scales a vertex by the instance's size; capsule vertices carry a "stretch" of
+// -1 or +1 (bottom or top cap) so the caps stay round however tall the capsule is.
+#include <array>
+
+#include "platform/Shape.h"
+
+namespace suds {
+
+constexpr int kShapeKindCount = 5;
+inline int KindIndex(ShapeKind k) { return static_cast<int>(k); }
+
+// What the instance buffer holds per instance (matches the vertex shader's attributes 3..8).
+struct ShapeInstance {
+  float model[16];  // object-to-world, column major, including the shape's centre offset
+  float size[4];    // x, y, z extents; w unused
+  float color[4];   // RGBA 0..1
+};
+
+class Meshes {
+ public:
+  Meshes() = default;
+  Meshes(const Meshes&) = delete;
+  Meshes& operator=(const Meshes&) = delete;
+  ~Meshes();
+
+  // Builds every mesh and binds the instance buffer to each vertex array. Needs a current context.
+  void Build();
+  // Draws `count` instances of `kind` from the instance buffer, after uploading them.
+  // [in] instances: count entries. Returns the draw calls issued (0 or 1).
+  int Draw(ShapeKind kind, const ShapeInstance* instances, int count);
+
+ private:
+  struct Gpu {
+    unsigned vao = 0, vbo = 0, ebo = 0;
+    int indexCount = 0;
+  };
+  std::array<Gpu, kShapeKindCount> _meshes{};
+  unsigned _instanceBuffer = 0;
+};
+
+}  // namespace suds

@@ -1,0 +1,36 @@
+#pragma once
+// SceneCamera: where the main camera stands and how the world maps to the screen. Read this
+// first among the drawing files; ShapeRenderer and WorldLabels both take one.
+//
+// The main camera is the scene's object tagged "MainCamera", else the one named "Main Camera"
+// (the game's camera behaviour moves that object; we only read its transform). With neither, the
+// view trails the "Player"-tagged object from behind and above, so a scene without a camera
+// still shows something. The world is left-handed as the game reads it: +x right, +y up, +z
+// forward; screen right is world +x.
+#include <optional>
+
+#include <glm/glm.hpp>
+
+namespace suds {
+
+class World;
+
+struct SceneCamera {
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  glm::vec3 position{0.0f};
+  glm::vec3 forward{0, 0, 1};
+  int width = 1, height = 1;  // drawable size, pixels
+
+  static constexpr float kFieldOfView = 60.0f;  // vertical, degrees
+  static constexpr float kNear = 0.3f, kFar = 200.0f;
+
+  // [in] width, height: drawable size in pixels [Limits: > 0; smaller values are taken as 1].
+  static SceneCamera FromWorld(const World& world, int width, int height);
+
+  // Screen position of a world point in pixels, y down from the top-left (as ImGui draws), or
+  // nothing when the point is behind the camera.
+  std::optional<glm::vec2> ToScreen(const glm::vec3& world) const;
+};
+
+}  // namespace suds

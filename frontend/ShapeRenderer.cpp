@@ -1,0 +1,233 @@
+#include "frontend/ShapeRenderer.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "frontend/Motion.h"
+#include "frontend/SceneCamera.h"
+#include "platform/Shape.h"
+#include "platform/World.h"
+
+namespace suds {
+
+namespace {
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in float aStretch;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec4 iSize;
+layout(location = 8) in vec4 iColor;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  mat4 model = mat4(iM0, iM1, iM2, iM3);
+  vec3 s = iSize.xyz;
+  vec3 p = aPos * s;
+  vec3 ns = s;
+  if (aStretch != 0.0) {  // capsule: round caps of the width, pulled apart to the height
+    p = vec3(aPos.x * s.x, aPos.y * s.x + aStretch * max(s.y - s.x, 0.0) * 0.5, aPos.z * s.z);
+    ns = vec3(s.x, s.x, s.z);
+  }
+  vNormal = mat3(model) * (aNormal / max(ns, vec3(1e-4)));
+  vColor = iColor;
+  gl_Position = uViewProj * model * vec4(p, 1.0);
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uLightDir;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, uLightDir), 0.0);
+  float sky = 0.5 + 0.5 * n.y;
+  fragColor = vec4(vColor.rgb * (0.45 + 0.2 * sky + 0.4 * diffuse), vColor.a);
+}
+)";
+
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec4 iSize;
+layout(location = 8) in vec4 iColor;
+uniform mat4 uViewProj;
+out vec2 vLocal;
+out float vAlpha;
+void main() {
+  vLocal = aPos.xz * 2.0;
+  vAlpha = iColor.a;
+  gl_Position = uViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos * iSize.xyz, 1.0);
+}
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+in vec2 vLocal;
+in float vAlpha;
+out vec4 fragColor;
+void main() {
+  float d = length(vLocal);
+  fragColor = vec4(0.0, 0.0, 0.0, vAlpha * (1.0 - smoothstep(0.35, 1.0, d)));
+}
+)";
+
+constexpr float kShadowFootprintMax = 3.0f;  // walls and floors cast none
+constexpr float kShadowFadeHeight = 3.0f;
+constexpr float kShadowCell = 0.5f;          // world units
+constexpr float kLabelMinExtent = 0.7f;      // item labels would only clutter the view
+
+glm::vec3 EffectiveSize(ShapeKind kind, const glm::vec3& s) {
+  switch (kind) {
+    case ShapeKind::Sphere: return {s.x, s.x, s.x};
+    case ShapeKind::Cylinder:
+    case ShapeKind::Capsule: return {s.x, s.y, s.x};
+    case ShapeKind::Quad: return {s.x, 1.0f, s.z};
+    case ShapeKind::Box: break;
+  }
+  return s;
+}
+
+glm::mat4 LocalMatrix(const Transform& t) {
+  return glm::translate(glm::mat4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
+         glm::scale(glm::mat4(1.0f), t.localScale);
+}
+
+size_t BatchIndex(ShapeKind kind, ShapeMaterial material) {
+  return static_cast<size_t>(KindIndex(kind) * kShapeMaterialCount + static_cast<int>(material));
+}
+
+}  // namespace
+
+bool ShapeRenderer::Init() {
+  _meshes.Build();
+  const bool lit = _lit.Build("lit", kLitVertex, kLitFragment);
+  const bool shadow = _shadow.Build("shadow", kShadowVertex, kShadowFragment);
+  return lit && shadow;
+}
+
+ShapeInstance ShapeRenderer::MakeInstance(const glm::mat4& model, const glm::vec3& size, const float rgba[4]) {
+  ShapeInstance inst{};
+  std::memcpy(inst.model, glm::value_ptr(model), sizeof inst.model);
+  inst.size[0] = size.x;
+  inst.size[1] = size.y;
+  inst.size[2] = size.z;
+  std::memcpy(inst.color, rgba, sizeof inst.color);
+  return inst;
+}
+
+void ShapeRenderer::Collect(const World& world, const MotionMap& motion) {
+  for (auto& b : _batches) b.clear();
+  _shadows.clear();
+  _shadowCells.clear();
+  _labels.clear();
+  for (const GameObject* root : world.roots()) Visit(*root, glm::mat4(1.0f), motion);
+  for (const MotionMap::Puff& p : motion.puffs()) {
+    const float grey[4] = {0.45f, 0.45f, 0.47f, p.alpha};
+    _batches[BatchIndex(ShapeKind::Sphere, ShapeMaterial::Translucent)].push_back(
+        MakeInstance(glm::translate(glm::mat4(1.0f), p.position), glm::vec3(p.size), grey));
+  }
+}
+
+void ShapeRenderer::Visit(const GameObject& object, const glm::mat4& parentWorld, const MotionMap& motion) {
+  if (!object.activeSelf() || object.destroyed()) return;
+  glm::mat4 world = parentWorld * LocalMatrix(object.transform());
+  if (const glm::mat4* extra = motion.Find(&object)) world = world * *extra;
+  for (const auto& c : object.components())
+    if (const auto* shape = dynamic_cast<const Shape*>(c.get()); shape && shape->enabled()) AddShape(*shape, world);
+  for (const GameObject* child : object.children()) Visit(*child, world, motion);
+}
+
+void ShapeRenderer::AddShape(const Shape& shape, const glm::mat4& world) {
+  const glm::vec3 size = EffectiveSize(shape.kind, shape.size);
+  const glm::mat4 model = world * glm::translate(glm::mat4(1.0f), shape.center);
+  const float rgba[4] = {shape.color.r, shape.color.g, shape.color.b, shape.color.a};
+  const ShapeMaterial material = shape.color.a < 1.0f ? ShapeMaterial::Translucent : ShapeMaterial::Opaque;
+  _batches[BatchIndex(shape.kind, material)].push_back(MakeInstance(model, size, rgba));
+
+  const glm::vec3 scale{glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                        glm::length(glm::vec3(world[2]))};
+  const glm::vec3 extent = size * scale;
+  const float footprint = std::max(extent.x, extent.z);
+  const glm::vec3 centre = glm::vec3(model[3]);
+  if (shape.kind != ShapeKind::Quad && footprint < kShadowFootprintMax) AddShadow(centre, footprint);
+  if (!shape.label.empty() && std::max({extent.x, extent.y, extent.z}) >= kLabelMinExtent)
+    _labels.push_back({centre + glm::vec3(0, extent.y * 0.5f + 0.15f, 0), shape.label});
+}
+
+void ShapeRenderer::AddShadow(const glm::vec3& centre, float footprint) {
+  const float alpha = 0.35f * (1.0f - std::clamp(centre.y / kShadowFadeHeight, 0.0f, 1.0f));
+  if (alpha <= 0.01f) return;
+  // A stack (items, notes, a head over its body) casts one shadow: the widest and darkest of
+  // its cell. Hundreds of blended discs on one spot would cost fill for no visible change.
+  const auto cell = [](float v) { return static_cast<int64_t>(std::floor(v / kShadowCell)); };
+  const uint64_t key = (static_cast<uint64_t>(cell(centre.x)) << 32) ^ (static_cast<uint64_t>(cell(centre.z)) & 0xffffffffu);
+  const float size = footprint * 1.2f;
+  const float black[4] = {0, 0, 0, alpha};
+  const glm::mat4 m = glm::translate(glm::mat4(1.0f), {centre.x, 0.012f, centre.z});
+  auto [it, fresh] = _shadowCells.try_emplace(key, _shadows.size());
+  if (fresh) {
+    _shadows.push_back(MakeInstance(m, glm::vec3(size, 1.0f, size), black));
+    return;
+  }
+  ShapeInstance& kept = _shadows[it->second];
+  kept.size[0] = kept.size[2] = std::max(kept.size[0], size);
+  kept.color[3] = std::max(kept.color[3], alpha);
+}
+
+int ShapeRenderer::instanceCount() const {
+  size_t n = 0;
+  for (const auto& b : _batches) n += b.size();
+  return static_cast<int>(n);
+}
+
+int ShapeRenderer::Draw(const SceneCamera& camera) {
+  const glm::mat4 viewProj = camera.projection * camera.view;
+  const glm::vec3 light = glm::normalize(glm::vec3(0.35f, 1.0f, -0.45f));
+  int draws = 0;
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(_lit.id());
+  glUniformMatrix4fv(_lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3fv(_lit.Uniform("uLightDir"), 1, glm::value_ptr(light));
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  for (int k = 0; k < kShapeKindCount; ++k) {
+    const auto& batch = _batches[BatchIndex(static_cast<ShapeKind>(k), ShapeMaterial::Opaque)];
+    draws += _meshes.Draw(static_cast<ShapeKind>(k), batch.data(), static_cast<int>(batch.size()));
+  }
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glUseProgram(_shadow.id());
+  glUniformMatrix4fv(_shadow.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  draws += _meshes.Draw(ShapeKind::Quad, _shadows.data(), static_cast<int>(_shadows.size()));
+  glUseProgram(_lit.id());
+  for (int k = 0; k < kShapeKindCount; ++k) {
+    const auto& batch = _batches[BatchIndex(static_cast<ShapeKind>(k), ShapeMaterial::Translucent)];
+    draws += _meshes.Draw(static_cast<ShapeKind>(k), batch.data(), static_cast<int>(batch.size()));
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glUseProgram(0);
+  return draws;
+}
+
+}  // namespace suds

@@ -1,0 +1,65 @@
+#pragma once
+// ShapeRenderer: draws every active Shape of the world, one instanced draw per shape kind and
+// material, with a light from above and blob shadows under things that stand on the floor.
+// Read SceneCamera.h and Meshes.h first.
+//
+// [SECTION] Materials
+//   Opaque       alpha 1: drawn first, depth written
+//   Translucent  alpha below 1 (and breakdown smoke): drawn last, blended, depth not written
+// Blob shadows are one more instanced draw of soft discs between the two.
+//
+// [SECTION] Per frame: Collect() walks the scene once (active objects only, applying Motion),
+// then Draw() issues the batches. Labels() gives the big shapes' labels for the HUD to write.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "frontend/GlShader.h"
+#include "frontend/Meshes.h"
+
+namespace suds {
+
+class World;
+class GameObject;
+class MotionMap;
+struct SceneCamera;
+
+enum class ShapeMaterial { Opaque, Translucent };
+constexpr int kShapeMaterialCount = 2;
+
+struct ShapeLabel {
+  glm::vec3 anchor;  // world point just above the shape
+  std::string text;
+};
+
+class ShapeRenderer {
+ public:
+  // Needs a current GL 3.3 context. False (logged) when the shaders do not build.
+  bool Init();
+  void Collect(const World& world, const MotionMap& motion);
+  // Returns the draw calls issued.
+  int Draw(const SceneCamera& camera);
+
+  const std::vector<ShapeLabel>& Labels() const { return _labels; }
+  // Instances collected in the last Collect, shadows excluded.
+  int instanceCount() const;
+
+ private:
+  void Visit(const GameObject& object, const glm::mat4& parentWorld, const MotionMap& motion);
+  void AddShape(const class Shape& shape, const glm::mat4& world);
+  void AddShadow(const glm::vec3& centre, float footprint);
+  static ShapeInstance MakeInstance(const glm::mat4& model, const glm::vec3& size, const float rgba[4]);
+
+  Meshes _meshes;
+  GlShader _lit, _shadow;
+  std::array<std::vector<ShapeInstance>, kShapeKindCount * kShapeMaterialCount> _batches;
+  std::vector<ShapeInstance> _shadows;
+  std::unordered_map<uint64_t, size_t> _shadowCells;  // ground cell -> its shadow in _shadows
+  std::vector<ShapeLabel> _labels;
+};
+
+}  // namespace suds

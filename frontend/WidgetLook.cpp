@@ -1,0 +1,74 @@
+#include "frontend/WidgetLook.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+
+namespace suds {
+
+ImU32 ToImColor(Color c, float alphaScale) {
+  const auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a * alphaScale));
+}
+
+std::string SpriteCaption(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  std::string out;
+  for (size_t i = 0; i < last.size(); ++i) {
+    const char ch = last[i];
+    if (ch == '_') {
+      out += ' ';
+      continue;
+    }
+    if (i > 0 && std::isupper(static_cast<unsigned char>(ch)) && std::islower(static_cast<unsigned char>(last[i - 1])))
+      out += ' ';
+    out += ch;
+  }
+  return out;
+}
+
+bool IsProgressImage(const Image& image) {
+  const std::string& s = image.sprite();
+  return s.find("Progress") != std::string::npos || s.find("Ring") != std::string::npos || s.empty();
+}
+
+void DrawOutlinedText(ImDrawList* dl, ImVec2 centre, float size, ImU32 color, const std::string& text) {
+  if (text.empty()) return;
+  ImFont* font = ImGui::GetFont();
+  const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0.0f, text.c_str());
+  const ImVec2 at{centre.x - extent.x * 0.5f, centre.y - extent.y * 0.5f};
+  const ImU32 outline = IM_COL32(20, 24, 28, (color >> IM_COL32_A_SHIFT) & 0xFF);
+  const float o = std::max(1.0f, size / 18.0f);
+  // Four diagonal copies read as an outline at label sizes, at half the cost of eight.
+  for (int dx = -1; dx <= 1; dx += 2)
+    for (int dy = -1; dy <= 1; dy += 2)
+      dl->AddText(font, size, {at.x + o * static_cast<float>(dx), at.y + o * static_cast<float>(dy)}, outline, text.c_str());
+  dl->AddText(font, size, at, color, text.c_str());
+}
+
+void DrawFillRing(ImDrawList* dl, ImVec2 centre, float radius, float fill, ImU32 color) {
+  constexpr float kPi = std::numbers::pi_v<float>;
+  const float thickness = std::max(3.0f, radius * 0.28f);
+  dl->AddCircle(centre, radius, IM_COL32(20, 24, 28, 110), 40, thickness);
+  fill = std::clamp(fill, 0.0f, 1.0f);
+  if (fill <= 0.0f) return;
+  const float start = -kPi * 0.5f;
+  dl->PathArcTo(centre, radius, start, start + 2 * kPi * fill, std::max(8, static_cast<int>(40 * fill)));
+  dl->PathStroke(color, 0, thickness);
+}
+
+ImVec2 DrawSpriteBadge(ImDrawList* dl, ImVec2 topLeft, float textSize, const Image& image) {
+  const std::string caption = SpriteCaption(image.sprite());
+  ImFont* font = ImGui::GetFont();
+  const ImVec2 extent = font->CalcTextSizeA(textSize, 1e9f, 0.0f, caption.c_str());
+  const float pad = textSize * 0.35f;
+  const ImVec2 size{extent.x + 2 * pad, extent.y + 2 * pad};
+  dl->AddRectFilled(topLeft, {topLeft.x + size.x, topLeft.y + size.y}, ToImColor(image.color()), pad);
+  dl->AddRect(topLeft, {topLeft.x + size.x, topLeft.y + size.y}, IM_COL32(20, 24, 28, 200), pad, 0, 2.0f);
+  DrawOutlinedText(dl, {topLeft.x + size.x * 0.5f, topLeft.y + size.y * 0.5f}, textSize, IM_COL32_WHITE, caption);
+  return size;
+}
+
+}  // namespace suds

@@ -1,0 +1,152 @@
+#include "frontend/Window.h"
+
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include "platform/Log.h"
+
+namespace suds {
+
+namespace {
+
+const char* kFontPaths[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                            "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
+constexpr float kBaseFontSize = 18.0f;
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
+  if (options.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // Touches also come as mouse events marked SDL_TOUCH_MOUSEID: ImGui taps with those, while
+  // PointerFeed steers from the finger events and skips the copies.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error("no window: %s", SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<Window> w(new Window());
+  if (options.audio) w->_audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (options.audio && !w->_audio) Log::Warn("no audio subsystem (%s): the game runs in silence", SDL_GetError());
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const int width = std::clamp(options.width, 64, 8192), height = std::clamp(options.height, 64, 8192);
+  w->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                height, flags);
+  if (!w->_window) {
+    Log::Error("no window: %s", SDL_GetError());
+    return nullptr;
+  }
+  w->_context = SDL_GL_CreateContext(w->_window);
+  if (!w->_context) {
+    Log::Error("no OpenGL 3.3 context: %s", SDL_GetError());
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(w->_window, w->_context);
+  SDL_GL_SetSwapInterval(options.offscreen ? 0 : 1);
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini beside the player's files
+  ImGui::StyleColorsLight();
+  ImGui_ImplSDL2_InitForOpenGL(w->_window, w->_context);
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+  w->_uiReady = true;
+  return w;
+}
+
+Window::~Window() {
+  if (_uiReady) {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+  }
+  if (_context) SDL_GL_DeleteContext(_context);
+  if (_window) SDL_DestroyWindow(_window);
+  SDL_Quit();
+}
+
+glm::ivec2 Window::windowSize() const {
+  int w = 1, h = 1;
+  SDL_GetWindowSize(_window, &w, &h);
+  return {w, h};
+}
+
+glm::ivec2 Window::drawableSize() const {
+  int w = 1, h = 1;
+  SDL_GL_GetDrawableSize(_window, &w, &h);
+  return {std::max(w, 1), std::max(h, 1)};
+}
+
+float Window::uiScale() const {
+  const glm::ivec2 s = drawableSize();
+  return std::clamp(static_cast<float>(std::min(s.x, s.y)) / 720.0f, 0.75f, 3.0f);
+}
+
+void Window::SetFullscreen(bool on) {
+  SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::ProcessUiEvent(const SDL_Event& e) {
+  ImGui_ImplSDL2_ProcessEvent(&e);
+  return ImGui::GetIO().WantCaptureMouse;
+}
+
+void Window::BuildFont(float scale) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.Fonts->Clear();
+  ImFont* font = nullptr;
+  for (const char* path : kFontPaths)
+    if (std::filesystem::exists(path) && (font = io.Fonts->AddFontFromFileTTF(path, kBaseFontSize * scale))) break;
+  if (!font) {
+    ImFontConfig config;
+    config.SizePixels = std::round(13.0f * scale);
+    io.Fonts->AddFontDefault(&config);
+  }
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  ImGui_ImplOpenGL3_CreateFontsTexture();
+  ImGuiStyle& style = ImGui::GetStyle();
+  style = ImGuiStyle();
+  ImGui::StyleColorsLight(&style);
+  style.WindowRounding = 10;
+  style.FrameRounding = 8;
+  style.ScaleAllSizes(scale);
+  _fontScale = scale;
+}
+
+void Window::BeginUiFrame() {
+  const float scale = uiScale();
+  if (std::abs(scale - _fontScale) > 0.05f) BuildFont(scale);
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+}
+
+int Window::EndUiFrame() {
+  ImGui::Render();
+  ImDrawData* data = ImGui::GetDrawData();
+  int draws = 0;
+  for (int i = 0; i < data->CmdListsCount; ++i) draws += data->CmdLists[i]->CmdBuffer.Size;
+  ImGui_ImplOpenGL3_RenderDrawData(data);
+  return draws;
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(_window); }
+
+}  // namespace suds

@@ -1,0 +1,93 @@
+// The HUD's own panel, through ImGui with no GL: the pause button pauses the game by its time
+// scale and the resume restores the scale the game had; a tap on a game panel's button reaches
+// the button's handlers through Button::Click(), and a greyed button ignores it.
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cstdint>
+#include <string>
+
+#include "frontend/Hud.h"
+#include "platform/UIControls.h"
+#include "platform/World.h"
+
+namespace suds {
+namespace {
+
+class HudTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = {kWidth, kHeight};
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  }
+  void TearDown() override { ImGui::DestroyContext(); }
+
+  // One HUD frame with the mouse at `at`, pressed or not.
+  void Frame(ImVec2 at, bool down) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.DeltaTime = 1.0f / 60;
+    io.MousePos = at;
+    io.MouseDown[0] = down;
+    ImGui::NewFrame();
+    hud.Draw(world, settings, 1.0f);
+    ImGui::Render();
+  }
+  // ImGui knows where its windows are from the frame before, so a finger rests one frame first.
+  void Tap(ImVec2 at) {
+    Frame(at, false);
+    Frame(at, false);
+    Frame(at, true);
+    Frame(at, false);
+  }
+
+  static constexpr float kWidth = 800, kHeight = 600;
+  // The pause button: 44 pixels, 16 from the right edge and 12 from the top, inside an 8-pixel padding.
+  const ImVec2 pauseButton{kWidth - 16 - 8 - 22, 12 + 8 + 22};
+  World world;
+  Hud hud;
+  PlayerSettings settings;
+};
+
+TEST_F(HudTest, PauseButtonStopsGameTimeAndResumeRestoresIt) {
+  world.time().timeScale = 2;
+  Tap(pauseButton);
+  EXPECT_TRUE(hud.paused());
+  EXPECT_EQ(world.time().timeScale, 0);
+  Tap(pauseButton);
+  EXPECT_FALSE(hud.paused());
+  EXPECT_EQ(world.time().timeScale, 2);
+}
+
+TEST_F(HudTest, PanelButtonTapRunsTheGameHandlerUnlessGreyed) {
+  GameObject* canvas = world.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* panel = world.CreateObject("Panel", canvas);
+  GameObject* pay = world.CreateObject("Pay", panel);
+  auto* button = pay->AddComponent<Button>();
+  int clicks = 0;
+  button->AddClickListener([&] { ++clicks; });
+  GameObject* caption = world.CreateObject("Text", pay);
+  caption->AddComponent<Text>()->SetText("$40");
+
+  // The panel is centred; find where ImGui put the button from the window's layout.
+  Frame({0, 0}, false);
+  const std::string title = "Panel###" + std::to_string(reinterpret_cast<uintptr_t>(panel));
+  ImGuiWindow* window = ImGui::FindWindowByName(title.c_str());
+  ASSERT_NE(window, nullptr);
+  const ImVec2 at{window->DC.CursorStartPos.x + 10, window->DC.CursorStartPos.y + 10};
+  Tap(at);
+  EXPECT_EQ(clicks, 1);
+  button->interactable = false;
+  Tap(at);
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace suds
