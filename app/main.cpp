@@ -21,7 +21,6 @@ const char* kUsage =
     "\n"
     "options:\n"
     "  --headless             run with no window\n"
-    "  --autoplay             the game plays itself (headless)\n"
     "  --minutes M            game time to run headless, in minutes\n"
     "  --seconds S            game time to run headless, in seconds\n"
     "  --seed N               seed of the random source (default 1)\n"
