@@ -6,45 +6,14 @@
 #include <cstdlib>
 #include <optional>
 
+#include "CommandLine.h"
 #include "core/Game.h"
 #include "frontend/FrontendMain.h"
-#include "platform/DataDir.h"
 #include "platform/Log.h"
 
 namespace suds {
 
 namespace {
-
-std::optional<std::string> ValueOf(const std::vector<std::string>& args, const char* flag) {
-  for (size_t i = 0; i + 1 < args.size(); ++i)
-    if (args[i] == flag) return args[i + 1];
-  return std::nullopt;
-}
-
-bool Has(const std::vector<std::string>& args, const char* flag) {
-  for (const auto& a : args)
-    if (a == flag) return true;
-  return false;
-}
-
-bool ParseNumber(const std::string& text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end && *end == '\0' && !text.empty();
-}
-
-// The options every windowed command shares; false (message printed) for a bad value.
-bool ReadGameOptions(const std::vector<std::string>& args, GameOptions& options) {
-  double seed = 1;
-  if (auto s = ValueOf(args, "--seed"); s && (!ParseNumber(*s, seed) || seed < 0)) {
-    std::fprintf(stderr, "suds: --seed wants a whole number, not \"%s\"\n", s->c_str());
-    return false;
-  }
-  options.seed = static_cast<uint64_t>(seed);
-  options.dataDir = DataDir::Resolve(ValueOf(args, "--data-dir").value_or(""));
-  options.contentDir = ValueOf(args, "--content-dir").value_or("");
-  return true;
-}
 
 // "WxH" -> width and height. [Limits: 64..8192 each]
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -88,10 +57,7 @@ int RunScreenshot(const std::vector<std::string>& args) {
   if (!ReadGameOptions(args, options)) return 2;
   ScreenshotOptions shot;
   double seconds = 0;
-  if (auto s = ValueOf(args, "--seconds"); s && (!ParseNumber(*s, seconds) || seconds < 0)) {
-    std::fprintf(stderr, "suds: --seconds wants a number of seconds, not \"%s\"\n", s->c_str());
-    return 2;
-  }
+  if (!ReadGameTime(args, seconds)) return 2;
   shot.seconds = static_cast<float>(seconds);
   if (auto s = ValueOf(args, "--size"); s && !ParseSize(*s, shot.width, shot.height)) {
     std::fprintf(stderr, "suds: --size wants WIDTHxHEIGHT, not \"%s\"\n", s->c_str());

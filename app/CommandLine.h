@@ -1,0 +1,25 @@
+#pragma once
+// CommandLine: the option reading every `suds` command shares. Each Read* prints one message for
+// a bad value and returns false; the caller exits with status 2.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Game.h"
+
+namespace suds {
+
+using Args = std::vector<std::string>;
+
+// The value after `flag`, if the flag is given with one.
+std::optional<std::string> ValueOf(const Args& args, const char* flag);
+bool Has(const Args& args, const char* flag);
+// A whole text that is a number (no trailing characters).
+bool ParseNumber(const std::string& text, double& out);
+
+// --seed N, --data-dir DIR, --content-dir DIR.
+bool ReadGameOptions(const Args& args, GameOptions& options);
+// --seconds S or --minutes M (minutes win); `seconds` keeps its value when neither is given.
+bool ReadGameTime(const Args& args, double& seconds);
+
+}  // namespace suds
