@@ -17,17 +17,13 @@ void RecordingAudioDevice::Play(const AudioPlayRequest& r) {
   _events.push_back(std::move(e));
 }
 
-void RecordingAudioDevice::Stop(AudioSourceId source, double time) {
-  Event e;
-  e.kind = Kind::Stop;
-  e.time = time;
-  e.source = source;
-  _events.push_back(std::move(e));
-}
+void RecordingAudioDevice::Stop(AudioSourceId source, double time) { RecordEnd(Kind::Stop, source, time); }
 
-void RecordingAudioDevice::Release(AudioSourceId source, double time) {
+void RecordingAudioDevice::Release(AudioSourceId source, double time) { RecordEnd(Kind::Release, source, time); }
+
+void RecordingAudioDevice::RecordEnd(Kind kind, AudioSourceId source, double time) {
   Event e;
-  e.kind = Kind::Release;
+  e.kind = kind;
   e.time = time;
   e.source = source;
   _events.push_back(std::move(e));

@@ -80,6 +80,7 @@ class RecordingAudioDevice : public AudioDevice {
   void Clear() { _events.clear(); }
 
  private:
+  void RecordEnd(Kind kind, AudioSourceId source, double time);
   std::vector<Event> _events;
   bool _muted = false;
 };
