@@ -33,6 +33,7 @@
 #include "platform/World.h"
 #include "platform/nav/Navigation.h"
 #include "presentation/AudioMgr.h"
+#include "presentation/CameraFollow.h"
 #include "presentation/SoundManager.h"
 
 namespace suds {
@@ -158,6 +159,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
   AddOnce<ColourantCreator>(r);
   AddOnce<AudioMgr>(r);
   AddOnce<SoundManager>(r);
+  AddOnce<CameraFollow>(r);
   RegisterCustomerComponents(r);
 }
 
