@@ -14,6 +14,7 @@
 #include "machines/ClothesArea.h"
 #include "machines/ClothesCreator.h"
 #include "machines/DryMachine.h"
+#include "machines/IroningMachine.h"
 #include "machines/MachineCell.h"
 #include "machines/TriggerArea.h"
 #include "machines/UpgradeMachine.h"
@@ -161,6 +162,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
   AddOnce<SoundManager>(r);
   AddOnce<CameraFollow>(r);
   RegisterCustomerComponents(r);
+  RegisterBenchComponents(r);
 }
 
 ContentReport CheckShopContent(const fs::path& contentDir, const std::string& level) {

@@ -18,6 +18,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "staff/Worker.h"
 #include "staff/WorkerMgr.h"
 
 namespace suds {
@@ -176,7 +177,9 @@ void GameMgr::LoadData() {
   // Colourant pipes come with the print machines; nothing to restore yet.
   LoadMachineRows();
   InitMachineRegistry();
-  WorkerMgr::Instance().InitData(RowsById(_tables.Upgrades.dataArray, "Upgrades"), {}, {});
+  std::vector<Worker*> workers;  // every placed bench worker, hidden ones included
+  world().FindObjectsOfType(workers, true);
+  WorkerMgr::Instance().InitData(RowsById(_tables.Upgrades.dataArray, "Upgrades"), workers, {});
   // The upgrade panel comes later; nothing to build yet.
   BuildQueuePoses();
   ShopperMgr::Instance().InitData(RowsById(_tables.Customers.dataArray, "Customers"), _customerTemplate.Get(),
