@@ -13,22 +13,6 @@ namespace suds {
 
 namespace {
 
-struct Vertex {
-  float p[3];
-  float n[3];
-  float stretch;
-};
-
-struct MeshData {
-  std::vector<Vertex> v;
-  std::vector<unsigned> i;
-  unsigned Add(float x, float y, float z, float nx, float ny, float nz, float s = 0) {
-    v.push_back({{x, y, z}, {nx, ny, nz}, s});
-    return static_cast<unsigned>(v.size() - 1);
-  }
-  void Quad(unsigned a, unsigned b, unsigned c, unsigned d) { i.insert(i.end(), {a, b, c, a, c, d}); }
-};
-
 constexpr float kPi = std::numbers::pi_v<float>;
 // Around and down: full detail for shapes seen big, low for those a few dozen pixels across,
 // where the extra triangles cost setup time on a software rasteriser and show nothing.
@@ -128,7 +112,7 @@ MeshGpu Upload(const MeshData& m, unsigned instanceBuffer) {
   glBindVertexArray(g.vao);
   glGenBuffers(1, &g.vbo);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.v.size() * sizeof(Vertex)), m.v.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.v.size() * sizeof(MeshVertex)), m.v.data(), GL_STATIC_DRAW);
   glGenBuffers(1, &g.ebo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.i.size() * sizeof(unsigned)), m.i.data(),
@@ -136,11 +120,11 @@ MeshGpu Upload(const MeshData& m, unsigned instanceBuffer) {
   g.indexCount = static_cast<int>(m.i.size());
   const auto offset = [](size_t bytes) { return reinterpret_cast<const void*>(bytes); };
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, p)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, p)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, n)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, n)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, stretch)));
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, stretch)));
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   // Attributes 3..6: the model matrix columns; 7: size; 8: colour.
   for (int c = 0; c < 6; ++c) {
@@ -155,6 +139,25 @@ MeshGpu Upload(const MeshData& m, unsigned instanceBuffer) {
 
 }  // namespace
 
+unsigned MeshData::Add(float x, float y, float z, float nx, float ny, float nz, float s) {
+  v.push_back({{x, y, z}, {nx, ny, nz}, s});
+  return static_cast<unsigned>(v.size() - 1);
+}
+
+void MeshData::Quad(unsigned a, unsigned b, unsigned c, unsigned d) { i.insert(i.end(), {a, b, c, a, c, d}); }
+
+MeshData UnitMesh(ShapeKind kind, MeshDetail detail) {
+  const int d = static_cast<int>(detail);
+  switch (kind) {
+    case ShapeKind::Box: return Box();
+    case ShapeKind::Cylinder: return Cylinder(kSegments[d]);
+    case ShapeKind::Sphere: return Sphere(false, kRings[d], kSegments[d]);
+    case ShapeKind::Capsule: return Sphere(true, kRings[d], kSegments[d]);
+    case ShapeKind::Quad: break;
+  }
+  return FlatQuad();
+}
+
 Meshes::~Meshes() {
   for (auto& level : _meshes)
     for (MeshGpu& g : level) {
@@ -167,12 +170,10 @@ Meshes::~Meshes() {
 
 void Meshes::Build() {
   glGenBuffers(1, &_instanceBuffer);
-  for (int d = 0; d < kMeshDetailCount; ++d) {
-    const MeshData data[kShapeKindCount] = {Box(), Cylinder(kSegments[d]), Sphere(false, kRings[d], kSegments[d]),
-                                            Sphere(true, kRings[d], kSegments[d]), FlatQuad()};
+  for (int d = 0; d < kMeshDetailCount; ++d)
     for (int k = 0; k < kShapeKindCount; ++k)
-      _meshes[static_cast<size_t>(d)][static_cast<size_t>(k)] = Upload(data[k], _instanceBuffer);
-  }
+      _meshes[static_cast<size_t>(d)][static_cast<size_t>(k)] =
+          Upload(UnitMesh(static_cast<ShapeKind>(k), static_cast<MeshDetail>(d)), _instanceBuffer);
   glBindVertexArray(0);
 }
 

@@ -7,6 +7,7 @@
 // -1 or +1 (bottom or top cap) so the caps stay round however tall the capsule is.
 #include <array>
 #include <cstddef>
+#include <vector>
 
 #include "platform/Shape.h"
 
@@ -24,6 +25,23 @@ struct ShapeInstance {
   float size[4];    // x, y, z extents; w unused
   float color[4];   // RGBA 0..1
 };
+
+// A unit mesh on the CPU side. Outside faces wind counter-clockwise seen from outside in a
+// right-handed frame (the winding the renderer culls by).
+struct MeshVertex {
+  float p[3];
+  float n[3];
+  float stretch;  // capsules: +1 top half, -1 bottom half; else 0
+};
+
+struct MeshData {
+  std::vector<MeshVertex> v;
+  std::vector<unsigned> i;  // triangles
+  unsigned Add(float x, float y, float z, float nx, float ny, float nz, float s = 0);
+  void Quad(unsigned a, unsigned b, unsigned c, unsigned d);
+};
+
+MeshData UnitMesh(ShapeKind kind, MeshDetail detail);
 
 struct MeshGpu {
   unsigned vao = 0, vbo = 0, ebo = 0;
