@@ -237,7 +237,7 @@ int ShapeRenderer::DrawMaterial(ShapeMaterial material, bool cullBack) {
         draws += _meshes.Draw(kind, static_cast<MeshDetail>(d), batch.data(), static_cast<int>(batch.size()));
       }
   }
-  glFrontFace(kOutwardWinding);
+  glFrontFace(GL_CCW);  // GL's default, for whoever draws next
   glDisable(GL_CULL_FACE);
   return draws;
 }

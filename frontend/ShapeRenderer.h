@@ -1,6 +1,7 @@
 #pragma once
-// ShapeRenderer: draws every active Shape of the world, one instanced draw per shape kind and
-// material, with a light from above and blob shadows under things that stand on the floor.
+// ShapeRenderer: draws every active Shape of the world, one instanced draw per shape kind,
+// material and mesh detail, with a light from above and blob shadows under things that stand
+// on the floor.
 // Read SceneCamera.h and Meshes.h first.
 //
 // [SECTION] Materials
@@ -47,7 +48,7 @@ class ShapeRenderer {
   int Draw(const SceneCamera& camera);
 
   const std::vector<ShapeLabel>& Labels() const { return _labels; }
-  // Instances collected in the last Collect, shadows excluded.
+  // Instances the last Collect kept to draw (in view), shadows excluded.
   int instanceCount() const;
 
  private:
