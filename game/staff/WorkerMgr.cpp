@@ -7,6 +7,7 @@
 #include "machines/MachineMgr.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "staff/Porter.h"
 
 namespace suds {
 
@@ -14,15 +15,20 @@ namespace {
 
 constexpr float kBenchRateFactor = 0.2f;
 
-bool Contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+template <class T>
+bool Contains(const std::vector<T>& list, const T& value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
 
 }  // namespace
 
 WorkerMgr& WorkerMgr::Instance() { return World::Current().Singleton<WorkerMgr>(); }
 
 void WorkerMgr::InitData(const OrderedMap<int, UpgradeDataCell>& cells, const std::vector<Worker*>& /*workerList*/,
-                         const std::vector<Porter*>& /*porterList*/) {
+                         const std::vector<Porter*>& porterList) {
   upgradedatas = cells;
+  PorterList = porterList;
+  ActivePorterList.clear();
   LockedCellIds.clear();
   PorterCarryAmountByArea.clear();
   PorterMoveSpeedByArea.clear();
@@ -89,8 +95,17 @@ std::vector<UpgradeDataCell> WorkerMgr::GetUnableUpgradeCells() const {
   return rows;
 }
 
-void WorkerMgr::UnLockWorker(const UpgradeDataCell& /*row*/) {
-  // Porters and bench workers are placed with the staff; until then a hire brings nobody in.
+void WorkerMgr::UnLockWorker(const UpgradeDataCell& row) {
+  // Bench workers are placed with the benches; until then their hire brings nobody in.
+  if (row.WorkerType != WorkerType::Porter && row.WorkerType != WorkerType::Manager) return;
+  for (Porter* porter : PorterList) {
+    if (!porter || porter->Id != row.Id || Contains(ActivePorterList, porter)) continue;
+    porter->Alive(row);
+    // The first hire of an area fixes its base values; later hires leave them.
+    PorterCarryAmountByArea.try_emplace(row.GroupId, row.MaxCarry);
+    PorterMoveSpeedByArea.try_emplace(row.GroupId, row.Speed);
+    ActivePorterList.push_back(porter);
+  }
 }
 
 void WorkerMgr::UpgradeWorker(const UpgradeDataCell& row) {

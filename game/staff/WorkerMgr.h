@@ -20,8 +20,8 @@ class WorkerMgr {
  public:
   static WorkerMgr& Instance();
 
-  // [in] cells: upgrade id -> row, in table order. The two lists are the placed bench workers and
-  // porters (not used yet). Replays the saved hires, then the saved upgrades; an id with no row
+  // [in] cells: upgrade id -> row, in table order. The two lists are the placed bench workers (not
+  // used yet) and porters. Replays the saved hires, then the saved upgrades; an id with no row
   // is logged once and skipped.
   void InitData(const OrderedMap<int, UpgradeDataCell>& cells, const std::vector<Worker*>& workerList,
                 const std::vector<Porter*>& porterList);
@@ -37,6 +37,8 @@ class WorkerMgr {
   float IronWorkerSpeed = 0, CleanShoesSpeed = 0, TailorSpeed = 0, CleanBagSpeed = 0;
   std::map<int, int> PorterCarryAmountByArea;
   std::map<int, float> PorterMoveSpeedByArea;
+  std::vector<Porter*> PorterList;        // every placed porter and manager, hired or not
+  std::vector<Porter*> ActivePorterList;  // the hired ones, in hiring order
   std::vector<int> LockedCellIds;  // rows on offer now (not bought, every prerequisite met)
 
  private:
