@@ -14,6 +14,7 @@
 #include "machines/ClothesArea.h"
 #include "machines/ClothesCreator.h"
 #include "machines/DryMachine.h"
+#include "machines/IroningMachine.h"
 #include "machines/MachineCell.h"
 #include "machines/TriggerArea.h"
 #include "machines/UpgradeMachine.h"
@@ -160,6 +161,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
   AddOnce<AudioMgr>(r);
   AddOnce<SoundManager>(r);
   RegisterCustomerComponents(r);
+  RegisterBenchComponents(r);
   RegisterPorterComponents(r);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/World.h"
 #include "staff/Porter.h"
 #include "staff/PorterMgr.h"
+#include "staff/Worker.h"
 #include "staff/WorkerMgr.h"
 
 namespace suds {
@@ -178,10 +179,13 @@ void GameMgr::LoadData() {
   // Colourant pipes come with the print machines; nothing to restore yet.
   LoadMachineRows();
   InitMachineRegistry();
+  std::vector<Worker*> workers;  // every placed bench worker, hidden ones included
+  world().FindObjectsOfType(workers, true);
   std::vector<Porter*> porters;
   for (const Ref<Porter>& porter : PorterList)
     if (Porter* p = porter.Get()) porters.push_back(p);
-  WorkerMgr::Instance().InitData(RowsById(_tables.Upgrades.dataArray, "Upgrades"), {}, porters);
+  ConnectPorterHiring(WorkerMgr::Instance());
+  WorkerMgr::Instance().InitData(RowsById(_tables.Upgrades.dataArray, "Upgrades"), workers, porters);
   // The upgrade panel comes later; nothing to build yet.
   BuildQueuePoses();
   ShopperMgr::Instance().InitData(RowsById(_tables.Customers.dataArray, "Customers"), _customerTemplate.Get(),

@@ -34,6 +34,11 @@ bool IsRawKind(CarryType type) {
   return value >= static_cast<int32_t>(CarryType::DirtyClothes) && value <= static_cast<int32_t>(CarryType::DirtyCarpet);
 }
 
+void ConnectPorterHiring(WorkerMgr& workers) {
+  workers.PorterId = [](const Porter* p) { return static_cast<int32_t>(p->Id); };
+  workers.PorterAlive = [](Porter* p, const UpgradeDataCell& row) { p->Alive(row); };
+}
+
 // [SECTION] Rest check area
 
 void PorterRestCheckArea::OnTriggerStay(Collider* other) {

@@ -32,6 +32,7 @@ namespace suds {
 
 class Animator;
 class Collider;
+class WorkerMgr;
 
 using OnPlayerEnterCheckArea = std::function<void()>;
 
@@ -125,5 +126,8 @@ class Manager : public Porter {
 
 // The raw kinds (101 to 107): a porter holding them waits for its load to settle.
 bool IsRawKind(CarryType type);
+
+// Lets the worker manager hire porters: it reads their Id and calls Alive. Before its InitData.
+void ConnectPorterHiring(WorkerMgr& workers);
 
 }  // namespace suds
