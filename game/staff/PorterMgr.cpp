@@ -68,6 +68,8 @@ void PorterMgr::CheckPorterTask() {
   for (const auto& entry : WorkerMgr::Instance().ActivePorterList) {
     Porter* porter = PorterOf(entry);
     if (!porter || porter->State != PorterState::Idle) continue;
+    // One that cannot walk would only pile up missions that reserve machines for nobody.
+    if (!porter->HasPathFinder()) continue;
     Reception* reception = Machines().GetReceptionByArea(porter->GroupId);
     if (!reception) continue;
     const CarryType needed = reception->GetActiveCarryTypeMin();

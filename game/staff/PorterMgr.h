@@ -2,7 +2,8 @@
 // PorterMgr: the task allotment, the porters' brain. One per world, ticked only by GameMgr.
 // Read staff/Porter.h first, then machines/MachineMgr.h (the queries it asks every frame).
 //
-// [SECTION] Every frame, each hired idle porter in hiring order is sent somewhere, or left idle:
+// [SECTION] Every frame, each hired idle porter in hiring order is sent somewhere, or left idle
+//   (one without a path finder is always left out):
 //   a porter (empty-handed): to rest when the rest flag is up, else to the machine holding the
 //     most of what its area's reception needs, walking back along a production chain to an
 //     earlier kind when nothing of that kind is ready;

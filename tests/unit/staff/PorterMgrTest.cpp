@@ -114,6 +114,18 @@ TEST_F(Allotment, FirstPorterTakesTheWasherAndTheOthersWalkBackToTheSharedBasket
   EXPECT_FALSE(allot().CheckLockMachine(washer));
 }
 
+TEST_F(Allotment, PorterThatCannotWalkIsLeftOutAndReservesNothing) {
+  AddReception();
+  StubMachine* washer = AddMachine(103, CarryType::DirtyClothes, CarryType::CleanClothes, 3, {1, 0, 3});
+  Open();
+  Porter* lame = MakePorter("Lame", WorkerType::Porter, {0, 0, 0}, false);
+  Porter* able = MakePorter("Able");
+  Hire({lame, able});
+  for (int frame = 0; frame < 3; ++frame) allot().Update();
+  EXPECT_EQ(MissionsOf(lame), 0);
+  EXPECT_EQ(able->TargetPoint(), washer->outPos);
+}
+
 TEST_F(Allotment, FetchForTheCounterTakesTheFullestLaterOnTiesWhileAManagerTakesTheFirstSource) {
   AddReception();
   StubMachine* basket1 = AddMachine(102, CarryType::Empty, CarryType::DirtyClothes, 5, {-4, 0, -2},
