@@ -36,6 +36,7 @@
 #include "presentation/AudioMgr.h"
 #include "presentation/CameraFollow.h"
 #include "presentation/SoundManager.h"
+#include "staff/PorterComponents.h"
 
 namespace suds {
 
@@ -163,6 +164,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
   AddOnce<CameraFollow>(r);
   RegisterCustomerComponents(r);
   RegisterBenchComponents(r);
+  RegisterPorterComponents(r);
 }
 
 ContentReport CheckShopContent(const fs::path& contentDir, const std::string& level) {
