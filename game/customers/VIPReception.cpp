@@ -46,7 +46,6 @@ void VIPReception::OnTriggerEnter(Collider* other) {
   if (!save.VIPAppear) {
     save.VIPAppear = true;
     const GameObject* look = _vipRoot.Get() ? _vipRoot.Get() : gameObject();
-    // needs: the camera's flight; GameMgr::MoveCameraToMachine does nothing until the camera lands.
     GameMgr::Instance().MoveCameraToMachine(look->transform().position());
   }
 }

@@ -1,6 +1,7 @@
 // The VIP counter on the shipped level: once bought it seats a VIP at the head of the VIP queue
 // (the counter's volume holds that slot), the player serves it from the near side, and the payment
-// is collected there and reaches the purse; the first VIP is remembered across a restart.
+// is collected there and reaches the purse; only the first VIP of a save is shown by the camera,
+// also across a restart.
 #include <vector>
 
 #include "ShopFixture.h"
@@ -69,6 +70,9 @@ TEST_F(VIPCounterShop, ABoughtCounterSeatsTheVipAndThePlayerServesAndCollectsThe
   ASSERT_EQ(counter->Vip(), vip.Get()) << "the VIP reached the counter's volume";
   EXPECT_TRUE(vip->IsReady());
   EXPECT_TRUE(SaveData().VIPAppear);
+  EXPECT_FALSE(GameMgr::Instance().PlayerOperability) << "the first VIP is shown: the camera flies there";
+  for (int i = 0; i < 60 * 6 && !GameMgr::Instance().PlayerOperability; ++i) Frame();
+  ASSERT_TRUE(GameMgr::Instance().PlayerOperability) << "the camera came back";
 
   GameMgr& mgr = GameMgr::Instance();
   for (int i = 0; i < vip->Amount(); ++i)
@@ -86,6 +90,14 @@ TEST_F(VIPCounterShop, ABoughtCounterSeatsTheVipAndThePlayerServesAndCollectsThe
 
   ASSERT_NO_FATAL_FAILURE(Restart());
   EXPECT_TRUE(SaveData().VIPAppear);
+  ASSERT_EQ(Counter()->LockState(), MachineLockState::Active);
+  Ref<CustomerVIP> second(MakeVip());
+  ASSERT_TRUE(second);
+  for (int i = 0; i < 60 * 12 && Counter()->Vip() != second.Get(); ++i) {
+    Frame();
+    ASSERT_TRUE(GameMgr::Instance().PlayerOperability) << "no second show";
+  }
+  EXPECT_EQ(Counter()->Vip(), second.Get());
 }
 
 }  // namespace
