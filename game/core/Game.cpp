@@ -9,6 +9,7 @@
 #include "core/Money.h"
 #include "core/TemplateSource.h"
 #include "customers/CustomerComponents.h"
+#include "customers/VIPComponents.h"
 #include "data/TableBuild.h"
 #include "machines/BuyArea.h"
 #include "machines/ClothesArea.h"
@@ -165,6 +166,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
   RegisterCustomerComponents(r);
   RegisterBenchComponents(r);
   RegisterPorterComponents(r);
+  RegisterVIPComponents(r);
 }
 
 ContentReport CheckShopContent(const fs::path& contentDir, const std::string& level) {

@@ -111,6 +111,7 @@ class CustomerShop : public ::testing::Test {
       BuildReception(machines);
       GameObject* washer = world.CreateObject("Washer", machines);
       washer->AddComponent<MachineCell>()->Id = 103;
+      BuildMoreMachines(machines);
 
       GameObject* mgrObj = world.CreateObject("GameMgr");
       mgr = mgrObj->AddComponent<GameMgr>();
@@ -134,6 +135,9 @@ class CustomerShop : public ::testing::Test {
     Navigation::Of(world).Build(world);
     Frames(1);
   }
+
+  // More placed machines for a derived fixture, made before the game manager collects them.
+  virtual void BuildMoreMachines(GameObject* /*machines*/) {}
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world.Tick(kFrame);
