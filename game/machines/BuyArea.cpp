@@ -85,6 +85,12 @@ void BuyArea::PayOneFrame() {
   MachineCell* machine = _machine.Get();
   PlayerController* payer = _player.Get();
   if (!machine || !payer) return;
+  // Bought some other way (a cheat, a cascade): the pad has nothing left to sell.
+  if (MachineMgr::Instance().CheckMachineActive(machine->Id)) {
+    gameObject()->SetActive(false);
+    AudioMgr::StopMoneyCost();
+    return;
+  }
   SaveDictionary& paidFor = SaveData().PayAmountForMachine;
   const int32_t paid = paidFor.GetOr(machine->Id, 0);
   const int32_t ask = std::max(0, std::min(machine->Price - paid, _unitCredits));

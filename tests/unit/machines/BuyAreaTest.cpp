@@ -149,3 +149,24 @@ TEST_F(BuyPad, NoMoneyOrAPorterPaysNothing) {
 
 }  // namespace
 }  // namespace suds::test
+
+namespace suds::test {
+namespace {
+
+TEST_F(BuyPad, AMachineBoughtSomeOtherWayTakesNoMoreMoney) {
+  AddPadMachine(1, 1000);
+  Init();
+  StepOn();
+  Seconds(0.5f);
+  const int32_t paid = Paid(1);
+  ASSERT_GT(paid, 0);
+  MachineMgr::Instance().ActiveMachine(1);  // a cheat or a cascade, not the pad
+  const int32_t money = SaveData().Money;
+  Seconds(0.5f);
+  EXPECT_EQ(SaveData().Money, money);
+  EXPECT_EQ(Paid(1), paid);
+  EXPECT_FALSE(pad->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace suds::test
