@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "analytics/SdkInit.h"
 #include "carry/PlayerController.h"
 #include "core/CarryItem.h"
 #include "core/GameMgr.h"
@@ -34,6 +35,7 @@
 #include "platform/nav/Navigation.h"
 #include "presentation/AudioMgr.h"
 #include "presentation/SoundManager.h"
+#include "presentation/UpgradePanel.h"
 
 namespace suds {
 
@@ -159,6 +161,8 @@ void RegisterGameComponents(ComponentRegistry& r) {
   AddOnce<AudioMgr>(r);
   AddOnce<SoundManager>(r);
   RegisterCustomerComponents(r);
+  RegisterUpgradePanelComponents(r);
+  RegisterAnalyticsComponents(r);
 }
 
 ContentReport CheckShopContent(const fs::path& contentDir, const std::string& level) {

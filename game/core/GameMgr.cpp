@@ -18,6 +18,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "presentation/UpgradePanel.h"
 #include "staff/WorkerMgr.h"
 
 namespace suds {
@@ -115,7 +116,8 @@ void GameMgr::DeclareFields(FieldList& fields) {
                                                                 CustomerQueuePos_RedPrint)(
       "CustomerQueuePos_Shoes", CustomerQueuePos_Shoes)("CustomerQueuePos_DryShoes", CustomerQueuePos_DryShoes)(
       "CustomerQueuePos_Bag", CustomerQueuePos_Bag)("CustomerQueuwPos_VIP", CustomerQueuwPos_VIP)(
-      "MinivanQueuwPos_Sheet", MinivanQueuwPos_Sheet)("PlayerOperability", PlayerOperability);
+      "MinivanQueuwPos_Sheet", MinivanQueuwPos_Sheet)("PlayerOperability", PlayerOperability)(
+      "UpgradePanel", UpgradePanel);
 }
 
 // [SECTION] Start-up
@@ -176,7 +178,11 @@ void GameMgr::LoadData() {
   LoadMachineRows();
   InitMachineRegistry();
   WorkerMgr::Instance().InitData(RowsById(_tables.Upgrades.dataArray, "Upgrades"), {}, {});
-  // The upgrade panel comes later; nothing to build yet.
+  if (suds::UpgradePanel* panel = UpgradePanel.Get()) {
+    panel->Init();
+  } else {
+    Log::Warn("GameMgr: no UpgradePanel set; the upgrade desks open nothing");
+  }
   BuildQueuePoses();
   ShopperMgr::Instance().InitData(RowsById(_tables.Customers.dataArray, "Customers"), _customerTemplate.Get(),
                                   _CustomerStartRoot.Get(), _MinivanStartRoot.Get(), CustomerQueuePoses);

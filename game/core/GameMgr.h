@@ -33,6 +33,7 @@ namespace suds {
 
 class PlayerController;
 class MachineCell;
+class UpgradePanel;
 
 class GameMgr : public Component {
   SUDS_COMPONENT(GameMgr)
@@ -60,6 +61,7 @@ class GameMgr : public Component {
   Ref<GameObject> CustomerQueuePos_Clear, CustomerQueuePos_Iron, CustomerQueuePos_Pack, CustomerQueuePos_Sew,
       CustomerQueuePos_BluePrint, CustomerQueuePos_RedPrint, CustomerQueuePos_Shoes, CustomerQueuePos_DryShoes,
       CustomerQueuePos_Bag, CustomerQueuwPos_VIP, MinivanQueuwPos_Sheet;
+  Ref<suds::UpgradePanel> UpgradePanel;  // built at start-up, opened by the upgrade desks
   bool PlayerOperability = true;
 
   // [SECTION] Built at start-up
