@@ -34,6 +34,7 @@
 #include "platform/World.h"
 #include "platform/nav/Navigation.h"
 #include "presentation/AudioMgr.h"
+#include "presentation/CameraFollow.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UpgradePanel.h"
 
@@ -160,6 +161,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
   AddOnce<ColourantCreator>(r);
   AddOnce<AudioMgr>(r);
   AddOnce<SoundManager>(r);
+  AddOnce<CameraFollow>(r);
   RegisterCustomerComponents(r);
   RegisterUpgradePanelComponents(r);
   RegisterAnalyticsComponents(r);
