@@ -15,6 +15,7 @@
 #include "machines/ClothesArea.h"
 #include "machines/ClothesCreator.h"
 #include "machines/DryMachine.h"
+#include "machines/IroningMachine.h"
 #include "machines/MachineCell.h"
 #include "machines/TriggerArea.h"
 #include "machines/UpgradeMachine.h"
@@ -163,6 +164,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
   AddOnce<SoundManager>(r);
   AddOnce<CameraFollow>(r);
   RegisterCustomerComponents(r);
+  RegisterBenchComponents(r);
   RegisterUpgradePanelComponents(r);
   RegisterAnalyticsComponents(r);
 }

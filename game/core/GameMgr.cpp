@@ -19,6 +19,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "presentation/UpgradePanel.h"
+#include "staff/Worker.h"
 #include "staff/WorkerMgr.h"
 
 namespace suds {
@@ -178,7 +179,9 @@ void GameMgr::LoadData() {
   // Colourant pipes come with the print machines; nothing to restore yet.
   LoadMachineRows();
   InitMachineRegistry();
-  WorkerMgr::Instance().InitData(RowsById(_tables.Upgrades.dataArray, "Upgrades"), {}, {});
+  std::vector<Worker*> workers;  // every placed bench worker, hidden ones included
+  world().FindObjectsOfType(workers, true);
+  WorkerMgr::Instance().InitData(RowsById(_tables.Upgrades.dataArray, "Upgrades"), workers, {});
   if (suds::UpgradePanel* panel = UpgradePanel.Get()) {
     panel->Init();
   } else {
