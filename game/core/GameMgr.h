@@ -14,8 +14,8 @@
 //
 // [SECTION] Start-up (Awake, after every other placed object's Awake)
 //   pools -> machine list -> Config -> save record -> player -> machines get their rows ->
-//   machine registry -> worker manager -> customer manager. Each step checks what it needs,
-//   logs one line for what is missing or wrong, and goes on.
+//   machine registry -> worker manager -> upgrade panel -> customer manager. Each step checks what
+//   it needs, logs one line for what is missing or wrong, and goes on.
 #include <map>
 #include <string>
 #include <vector>

@@ -16,7 +16,8 @@ void UpgradeMachine::Update() {
 
 void UpgradeMachine::OnTriggerEnter(Collider* other) {
   if (_lockState != MachineLockState::Active || !other || !other->gameObject()->CompareTag("Player")) return;
-  if (UpgradePanel* panel = GameMgr::Instance().UpgradePanel.Get()) {
+  GameMgr* mgr = GameMgr::Current();
+  if (UpgradePanel* panel = mgr ? mgr->UpgradePanel.Get() : nullptr) {
     panel->Show(GroupId);
   } else {
     Log::Warn("UpgradeMachine %d: no upgrade panel to open", Id);

@@ -23,7 +23,8 @@ void MultiPageToggleItem::Start() {
 }
 
 void MultiPageToggleItem::OnDestroy() {
-  if (Toggle* toggle = MultiPage_Toggle.Get(); toggle && _listenerId != 0) toggle->RemoveValueChangedListener(_listenerId);
+  Toggle* toggle = MultiPage_Toggle.Get();
+  if (toggle && _listenerId != 0) toggle->RemoveValueChangedListener(_listenerId);
 }
 
 void MultiPageToggleItem::OnToggleChanged(bool on) {

@@ -218,7 +218,8 @@ TEST_F(FileSinkTest, AnUnwritableFileIsLoggedOnceAndTheGameGoesOn) {
   LogCapture log;
   std::filesystem::create_directories(folder / "taken");  // a folder where the file should be
   FileAnalyticsSink sink(folder / "taken", {});
-  for (int i = 0; i < 3; ++i) sink.NewProgressionEvent(ProgressionStatus::Complete, "Machine", "1", "Level_Progression");
+  for (int i = 0; i < 3; ++i)
+    sink.NewProgressionEvent(ProgressionStatus::Complete, "Machine", "1", "Level_Progression");
   EXPECT_EQ(log.Count("cannot append"), 1);
 }
 

@@ -35,7 +35,8 @@ TEST_F(UpgradePanelTest, InitSortsEachKindIntoItsListCheapestFirstAndHidesThePan
   // Equal prices keep table order; the filler closes each list and never becomes live.
   auto order = [](ScrollRect* list) {
     std::vector<int> ids;
-    for (GameObject* e : list->Entries()) ids.push_back(e->GetComponent<BuyItemHide>() ? -1 : e->GetComponent<BuyItem>()->data().Id);
+    for (GameObject* e : list->Entries())
+      ids.push_back(e->GetComponent<BuyItemHide>() ? -1 : e->GetComponent<BuyItem>()->data().Id);
     return ids;
   };
   EXPECT_EQ(order(upgradeList), (std::vector<int>{3, 5, 1, -1}));
