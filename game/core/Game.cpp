@@ -38,6 +38,7 @@
 #include "presentation/CameraFollow.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UpgradePanel.h"
+#include "staff/PorterComponents.h"
 
 namespace suds {
 
@@ -167,6 +168,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
   RegisterBenchComponents(r);
   RegisterUpgradePanelComponents(r);
   RegisterAnalyticsComponents(r);
+  RegisterPorterComponents(r);
 }
 
 ContentReport CheckShopContent(const fs::path& contentDir, const std::string& level) {

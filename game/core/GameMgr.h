@@ -37,6 +37,7 @@ namespace suds {
 class PlayerController;
 class MachineCell;
 class UpgradePanel;
+class Porter;
 
 class GameMgr : public Component {
   SUDS_COMPONENT(GameMgr)
@@ -66,6 +67,7 @@ class GameMgr : public Component {
       CustomerQueuePos_Bag, CustomerQueuwPos_VIP, MinivanQueuwPos_Sheet;
   Ref<CameraFollow> _cameraFollow;
   Ref<suds::UpgradePanel> UpgradePanel;  // built at start-up, opened by the upgrade desks
+  std::vector<Ref<Porter>> PorterList;  // every placed porter and manager, hired or not
   bool PlayerOperability = true;
 
   // [SECTION] Built at start-up
