@@ -10,6 +10,7 @@
 #include "core/Money.h"
 #include "core/TemplateSource.h"
 #include "customers/CustomerComponents.h"
+#include "customers/VIPComponents.h"
 #include "data/TableBuild.h"
 #include "machines/BuyArea.h"
 #include "machines/ClothesArea.h"
@@ -169,6 +170,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
   RegisterUpgradePanelComponents(r);
   RegisterAnalyticsComponents(r);
   RegisterPorterComponents(r);
+  RegisterVIPComponents(r);
 }
 
 ContentReport CheckShopContent(const fs::path& contentDir, const std::string& level) {

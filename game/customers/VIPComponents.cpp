@@ -1,0 +1,13 @@
+#include "customers/VIPComponents.h"
+
+#include "customers/VIPCustomer.h"
+#include "customers/VIPReception.h"
+
+namespace suds {
+
+void RegisterVIPComponents(ComponentRegistry& registry) {
+  if (!registry.Has(CustomerVIP::kTypeName)) registry.Add<CustomerVIP>();
+  if (!registry.Has(VIPReception::kTypeName)) registry.Add<VIPReception>();
+}
+
+}  // namespace suds

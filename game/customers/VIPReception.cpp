@@ -1,0 +1,185 @@
+#include "customers/VIPReception.h"
+
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "carry/PlayerController.h"
+#include "core/CarryItem.h"
+#include "core/GameMgr.h"
+#include "core/Money.h"
+#include "core/SaveSystem.h"
+#include "customers/VIPCustomer.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Tween.h"
+#include "platform/World.h"
+#include "presentation/AudioMgr.h"
+
+namespace suds {
+
+void VIPReception::DeclareFields(FieldList& fields) {
+  MachineCell::DeclareFields(fields);
+  fields("_vipRoot", _vipRoot)("_carryRoot", _carryRoot)("_moneyRoot", _moneyRoot);
+}
+
+bool VIPReception::IsActive() const { return _lockState == MachineLockState::Active; }
+
+// [SECTION] The VIP and the player
+
+void VIPReception::OnTriggerEnter(Collider* other) {
+  if (!IsActive() || !other || !other->gameObject()->CompareTag("VIPCustomer")) return;
+  CustomerVIP* vip = other->gameObject()->GetComponentInParent<CustomerVIP>();
+  if (!vip) {
+    Log::Error("VIPReception %s: %s is tagged VIPCustomer but has no CustomerVIP; it is not served", name().c_str(),
+               other->gameObject()->name().c_str());
+    return;
+  }
+  _vip = vip;
+  Ref<VIPReception> self(this);
+  vip->OnEnterTrigger([self](int money) {
+    if (VIPReception* r = self.Get()) r->CreatMoney(money);
+  });
+  GameSaveData& save = SaveData();
+  if (!save.VIPAppear) {
+    save.VIPAppear = true;
+    const GameObject* look = _vipRoot.Get() ? _vipRoot.Get() : gameObject();
+    GameMgr::Instance().MoveCameraToMachine(look->transform().position());
+  }
+}
+
+void VIPReception::OnTriggerStay(Collider* other) {
+  if (!IsActive() || !other || !other->gameObject()->CompareTag("Player")) return;
+  PlayerController* player = other->gameObject()->GetComponentInParent<PlayerController>();
+  CustomerVIP* vip = _vip.Get();
+  const int wanted = vip ? vip->CarryWanted() : 0;
+  std::vector<CarryItem*> items;
+  if (player && wanted > 0 && player->TryGiveCarry(items, vip->GetRealDemand(), wanted, true, false)) {
+    if (!vip->TryGetClothes(items)) {
+      // Not what the VIP wants after all: back to the player rather than left on the counter.
+      Log::Error("VIPReception %s: the VIP refused %zu handed items; they go back to the player", name().c_str(),
+                 items.size());
+      for (CarryItem* item : items)
+        if (item) player->GetCarry(item);
+      return;
+    }
+    LayOnCounter(items);
+    StartCoroutine(MoveComplete());
+    return;
+  }
+  if (!_moneyObjs.empty() && !_inPop) {
+    _inPop = true;
+    StartCoroutine(GiveMoney(GameMgr::MaxInterval / static_cast<float>(PileCount())));
+  }
+}
+
+void VIPReception::OnTriggerExit(Collider* other) {
+  if (!other || !other->gameObject()->CompareTag("VIPCustomer")) return;
+  _vip = Ref<CustomerVIP>();
+  _cacheItems.clear();
+}
+
+void VIPReception::LayOnCounter(const std::vector<CarryItem*>& items) {
+  GameObject* top = _carryRoot.Get() ? _carryRoot.Get() : gameObject();
+  for (CarryItem* item : items) {
+    if (!item) continue;
+    const float height = item->Thickness * static_cast<float>(_cacheItems.size());
+    item->gameObject()->SetParent(top, true);
+    world().tweens().LocalMove(item->gameObject(), glm::vec3(0.0f, height, 0.0f), kLayGlide);
+    _cacheItems.emplace_back(item);
+  }
+}
+
+Routine VIPReception::MoveComplete() {
+  co_await WaitForSeconds(kCheckDelay);
+  if (CustomerVIP* vip = _vip.Get()) vip->CheckSatisfied();
+}
+
+// [SECTION] Money
+
+void VIPReception::CreatMoney(int Amount) {
+  GameMgr* mgr = GameMgr::Current();
+  GameObject* root = _moneyRoot.Get() ? _moneyRoot.Get() : gameObject();
+  while (Amount > 0) {
+    GameObject* obj = mgr ? mgr->MoneyPool().Get(root) : nullptr;
+    Money* money = obj ? obj->GetComponent<Money>() : nullptr;
+    if (!money) {
+      // No pile to lay it on: the credit goes straight to the purse rather than being lost.
+      Log::Error("VIPReception %s: no money object for %d credits; paid to the player directly", name().c_str(),
+                 Amount);
+      if (obj) mgr->MoneyPool().Store(obj);
+      if (mgr && mgr->Player) mgr->Player->GetMoney(Amount);
+      break;
+    }
+    const int a = std::min(Amount, Money::MaxAmount);
+    obj->transform().localPosition = CalculateMoneyLocalPos();
+    obj->transform().SetEulerAngles({0.0f, world().random().Range(-5.0f, 5.0f), 0.0f});
+    money->Amount = a;
+    _moneyObjs.emplace_back(money);
+    Amount -= a;
+  }
+}
+
+glm::vec3 VIPReception::CalculateMoneyLocalPos() {
+  const int n = PileCount();
+  const int layer = n / 4;
+  const int row = (n - 4 * layer) / 2;
+  const int column = n - 4 * layer - 2 * row;
+  const float j1 = world().random().Range(-0.05f, 0.05f);
+  const float j2 = world().random().Range(-0.05f, 0.05f);
+  return {static_cast<float>(-column) + j1, 0.2f * static_cast<float>(layer) + j2, 0.4f * static_cast<float>(row)};
+}
+
+Routine VIPReception::GiveMoney(float interval) {
+  if (PileCount() > 0) AudioMgr::PlayMoneyGet();
+  while (true) {
+    if (PileCount() == 0) {
+      // The save waits until the last flying credits are in the purse (never longer than a
+      // second, should a flight be dropped).
+      const double deadline = world().time().time + 1.0;
+      co_await WaitUntil([this, deadline] { return _inFlight == 0 || world().time().time >= deadline; });
+      if (PileCount() > 0) continue;
+      WriteGameSaveData();
+      co_return;
+    }
+    const int count = PileCount();
+    if (count > kBigPile) {
+      for (int i = 0, k = count / kBigPile; i < k; ++i) PopOne();
+    } else {
+      PopOne();
+      if (PileCount() == 0) _inPop = false;
+    }
+    co_await WaitForSeconds(interval);
+  }
+}
+
+void VIPReception::PopOne() {
+  Ref<Money> ref = _moneyObjs.back();
+  _moneyObjs.pop_back();
+  Money* money = ref.Get();
+  if (!money) return;
+  GameMgr* mgr = GameMgr::Current();
+  GameObject* obj = money->gameObject();
+  obj->SetParent(mgr ? mgr->CanvasCreditRoot.Get() : nullptr, true);
+  Ref<VIPReception> self(this);
+  ++_inFlight;
+  world().tweens().LocalMove(obj, glm::vec3(0.0f), kFlySeconds, [self, ref] {
+    if (VIPReception* r = self.Get()) --r->_inFlight;
+    Money* m = ref.Get();
+    GameMgr* gm = GameMgr::Current();
+    if (!m || !gm) return;
+    if (PlayerController* player = gm->Player.Get()) player->GetMoney(m->Amount);
+    gm->MoneyPool().Store(m->gameObject());
+  });
+}
+
+std::vector<Money*> VIPReception::PileObjects() const {
+  std::vector<Money*> out;
+  for (const Ref<Money>& ref : _moneyObjs)
+    if (Money* m = ref.Get()) out.push_back(m);
+  return out;
+}
+
+}  // namespace suds
