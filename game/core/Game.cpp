@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "analytics/SdkInit.h"
 #include "carry/PlayerController.h"
 #include "core/CarryItem.h"
 #include "core/GameMgr.h"
@@ -37,6 +38,7 @@
 #include "presentation/AudioMgr.h"
 #include "presentation/CameraFollow.h"
 #include "presentation/SoundManager.h"
+#include "presentation/UpgradePanel.h"
 #include "staff/PorterComponents.h"
 
 namespace suds {
@@ -165,6 +167,8 @@ void RegisterGameComponents(ComponentRegistry& r) {
   AddOnce<CameraFollow>(r);
   RegisterCustomerComponents(r);
   RegisterBenchComponents(r);
+  RegisterUpgradePanelComponents(r);
+  RegisterAnalyticsComponents(r);
   RegisterPorterComponents(r);
   RegisterVIPComponents(r);
 }

@@ -18,6 +18,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "presentation/UpgradePanel.h"
 #include "staff/Porter.h"
 #include "staff/PorterMgr.h"
 #include "staff/Worker.h"
@@ -120,7 +121,8 @@ void GameMgr::DeclareFields(FieldList& fields) {
       "CustomerQueuePos_Shoes", CustomerQueuePos_Shoes)("CustomerQueuePos_DryShoes", CustomerQueuePos_DryShoes)(
       "CustomerQueuePos_Bag", CustomerQueuePos_Bag)("CustomerQueuwPos_VIP", CustomerQueuwPos_VIP)(
       "MinivanQueuwPos_Sheet", MinivanQueuwPos_Sheet)("_cameraFollow", _cameraFollow)("PlayerOperability",
-                                                                                   PlayerOperability);
+                                                                                   PlayerOperability)(
+      "UpgradePanel", UpgradePanel);
 }
 
 // [SECTION] Start-up
@@ -187,7 +189,11 @@ void GameMgr::LoadData() {
     if (Porter* p = porter.Get()) porters.push_back(p);
   ConnectPorterHiring(WorkerMgr::Instance());
   WorkerMgr::Instance().InitData(RowsById(_tables.Upgrades.dataArray, "Upgrades"), workers, porters);
-  // The upgrade panel comes later; nothing to build yet.
+  if (suds::UpgradePanel* panel = UpgradePanel.Get()) {
+    panel->Init();
+  } else {
+    Log::Warn("GameMgr: no UpgradePanel set; the upgrade desks open nothing");
+  }
   BuildQueuePoses();
   ShopperMgr::Instance().InitData(RowsById(_tables.Customers.dataArray, "Customers"), _customerTemplate.Get(),
                                   _CustomerStartRoot.Get(), _MinivanStartRoot.Get(), CustomerQueuePoses);

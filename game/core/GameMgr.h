@@ -14,8 +14,8 @@
 //
 // [SECTION] Start-up (Awake, after every other placed object's Awake)
 //   pools -> machine list -> Config -> save record -> player -> machines get their rows ->
-//   machine registry -> worker manager -> customer manager. Each step checks what it needs,
-//   logs one line for what is missing or wrong, and goes on.
+//   machine registry -> worker manager -> upgrade panel -> customer manager. Each step checks what
+//   it needs, logs one line for what is missing or wrong, and goes on.
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +36,7 @@ namespace suds {
 
 class PlayerController;
 class MachineCell;
+class UpgradePanel;
 class Porter;
 
 class GameMgr : public Component {
@@ -65,6 +66,7 @@ class GameMgr : public Component {
       CustomerQueuePos_BluePrint, CustomerQueuePos_RedPrint, CustomerQueuePos_Shoes, CustomerQueuePos_DryShoes,
       CustomerQueuePos_Bag, CustomerQueuwPos_VIP, MinivanQueuwPos_Sheet;
   Ref<CameraFollow> _cameraFollow;
+  Ref<suds::UpgradePanel> UpgradePanel;  // built at start-up, opened by the upgrade desks
   std::vector<Ref<Porter>> PorterList;  // every placed porter and manager, hired or not
   bool PlayerOperability = true;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analytics/SdkInit.h"
 #include "core/SaveSystem.h"
 #include "customers/ShopperMgr.h"
 #include "data/ConfigData.h"
@@ -113,7 +114,7 @@ void MachineMgr::ActiveMachine(int32_t id) {
 
   TellShopperMgr(*machine);
   ShopperMgr::Instance().OnShopperUnLocked();
-  // needs: SdkInit::ProgressEvent(Complete, "Machine", id) once analytics exist.
+  SdkInit::ProgressEvent(ProgressionStatus::Complete, "Machine", std::to_string(id));
   if (id == GameMgr::Config().MachineBrokeTrigger) StartBreakdownRoll();
 }
 

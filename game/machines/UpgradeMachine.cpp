@@ -1,8 +1,11 @@
 #include "machines/UpgradeMachine.h"
 
+#include "core/GameMgr.h"
 #include "machines/MachineMgr.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Physics.h"
+#include "presentation/UpgradePanel.h"
 
 namespace suds {
 
@@ -13,7 +16,12 @@ void UpgradeMachine::Update() {
 
 void UpgradeMachine::OnTriggerEnter(Collider* other) {
   if (_lockState != MachineLockState::Active || !other || !other->gameObject()->CompareTag("Player")) return;
-  // needs: GameMgr::Instance().UpgradePanel->Show(GroupId) once the upgrade panel exists.
+  GameMgr* mgr = GameMgr::Current();
+  if (UpgradePanel* panel = mgr ? mgr->UpgradePanel.Get() : nullptr) {
+    panel->Show(GroupId);
+  } else {
+    Log::Warn("UpgradeMachine %d: no upgrade panel to open", Id);
+  }
 }
 
 }  // namespace suds

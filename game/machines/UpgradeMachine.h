@@ -3,8 +3,8 @@
 // and buying (WorkBench, ColourantCreator). Read MachineCell.h first.
 //
 // The desk activates itself, without payment, as soon as the registry offers it; once active, the
-// player walking into its volume opens the upgrade panel for the desk's area (the panel comes in
-// a later step: a marked hook).
+// player walking into its volume opens the upgrade panel (GameMgr::UpgradePanel) for the desk's
+// area.
 #include "machines/MachineCell.h"
 
 namespace suds {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analytics/SdkInit.h"
 #include "core/GameMgr.h"
 #include "core/SaveSystem.h"
 #include "machines/MachineMgr.h"
@@ -100,7 +101,7 @@ std::vector<int>& WorkerMgr::ActiveUpgradeCell(int id) {
     Log::Warn("WorkerMgr: bought upgrade %d has no table row; nothing applied", id);
   }
   ResetAvailableCells();
-  // needs: SdkInit::ProgressEvent(Complete, "Upgrade", id) once analytics exist.
+  SdkInit::ProgressEvent(ProgressionStatus::Complete, "Upgrade", std::to_string(id));
   return LockedCellIds;
 }
 
