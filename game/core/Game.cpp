@@ -9,6 +9,7 @@
 #include "core/Money.h"
 #include "core/TemplateSource.h"
 #include "customers/CustomerComponents.h"
+#include "customers/DonationComponents.h"
 #include "data/TableBuild.h"
 #include "machines/BuyArea.h"
 #include "machines/ClothesArea.h"
@@ -159,6 +160,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
   AddOnce<AudioMgr>(r);
   AddOnce<SoundManager>(r);
   RegisterCustomerComponents(r);
+  RegisterDonationComponents(r);
 }
 
 ContentReport CheckShopContent(const fs::path& contentDir, const std::string& level) {
