@@ -27,7 +27,7 @@ class DonateMachine : public OnlineMachine {
   // Credits `clothesNum` donated items after the delay.
   Routine CreateDonation(int clothesNum);
 
- private:
+ protected:
   Ref<GameObject> _PutRoot;  // content: the slot donated items sink into
 };
 
