@@ -15,6 +15,7 @@
 #include "machines/ClothesArea.h"
 #include "machines/ClothesCreator.h"
 #include "machines/DryMachine.h"
+#include "machines/IroningMachine.h"
 #include "machines/MachineCell.h"
 #include "machines/TriggerArea.h"
 #include "machines/UpgradeMachine.h"
@@ -34,6 +35,7 @@
 #include "platform/World.h"
 #include "platform/nav/Navigation.h"
 #include "presentation/AudioMgr.h"
+#include "presentation/CameraFollow.h"
 #include "presentation/SoundManager.h"
 
 namespace suds {
@@ -159,7 +161,9 @@ void RegisterGameComponents(ComponentRegistry& r) {
   AddOnce<ColourantCreator>(r);
   AddOnce<AudioMgr>(r);
   AddOnce<SoundManager>(r);
+  AddOnce<CameraFollow>(r);
   RegisterCustomerComponents(r);
+  RegisterBenchComponents(r);
   RegisterDonationComponents(r);
 }
 
