@@ -57,6 +57,7 @@ void MachineMgr::InitData(const MachineCellMap& cells) {
   // Breakdowns are not saved: every start begins whole, with no flag and no cool-down.
   MachineBroketable = false;
   MachineBrokeClold = false;
+  _coldRoutine.Stop();
   machineCells.clear();
   _lockedCellIds.clear();
   for (const auto& [id, cell] : cells) {
