@@ -37,6 +37,7 @@
 #include "presentation/AudioMgr.h"
 #include "presentation/CameraFollow.h"
 #include "presentation/SoundManager.h"
+#include "staff/PorterComponents.h"
 
 namespace suds {
 
@@ -164,6 +165,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
   AddOnce<CameraFollow>(r);
   RegisterCustomerComponents(r);
   RegisterBenchComponents(r);
+  RegisterPorterComponents(r);
   RegisterDonationComponents(r);
 }
 
