@@ -11,6 +11,7 @@
 #include "core/TemplateSource.h"
 #include "customers/CustomerComponents.h"
 #include "customers/VIPComponents.h"
+#include "customers/DonationComponents.h"
 #include "data/TableBuild.h"
 #include "machines/BuyArea.h"
 #include "machines/ClothesArea.h"
@@ -171,6 +172,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
   RegisterAnalyticsComponents(r);
   RegisterPorterComponents(r);
   RegisterVIPComponents(r);
+  RegisterDonationComponents(r);
 }
 
 ContentReport CheckShopContent(const fs::path& contentDir, const std::string& level) {

@@ -11,6 +11,7 @@
 #include "data/EnumFields.h"
 #include "machines/ClothesArea.h"
 #include "machines/MachineMgr.h"
+#include "machines/MalfunctionCell.h"
 #include "machines/WashingArea.h"
 #include "platform/Animator.h"
 #include "platform/Fields.h"
@@ -53,7 +54,7 @@ void DryMachine::DeclareFields(FieldList& fields) {
   fields("_WashingAreaObj", _WashingAreaObj)("_ClothesAreaObj", _ClothesAreaObj)(
       "_WashingProgress", _WashingProgress)("_ClearTip", _ClearTip)("_Root_Clothes", _Root_Clothes)(
       "_Washing_Clothes", _Washing_Clothes)("putType", putType)("outType", outType)(
-      "CarryAmountTip", CarryAmountTip)("CarryAmountTipObj", CarryAmountTipObj);
+      "CarryAmountTip", CarryAmountTip)("CarryAmountTipObj", CarryAmountTipObj)("malfunctionCell", malfunctionCell);
 }
 
 void DryMachine::LoadData(const MachineDataCell& data) {
@@ -78,6 +79,8 @@ void DryMachine::Start() {
   if (Image* img = imgWashingProgress.Get()) img->SetFillAmount(0);
   OutCells.clear();
   SetActive(_ClearTip, false);
+  // Breakdowns are not saved: every start begins with the machine whole and its spot hidden.
+  if (MalfunctionCell* spot = malfunctionCell.Get()) spot->gameObject()->SetActive(false);
   StateChange(MachineState::Idle);
 }
 
@@ -193,7 +196,7 @@ CarryItem* DryMachine::Convert(CarryItem* input) {
 void DryMachine::Break() {
   StateChange(MachineState::Malfunction);
   if (Animator* anim = _anim.Get()) anim->SetBool("break", true);
-  // needs: malfunctionCell->Active() once repair spots exist.
+  if (MalfunctionCell* spot = malfunctionCell.Get()) spot->Active();
   MachineMgr::Instance().OnMachineBorke();
 }
 

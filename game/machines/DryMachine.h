@@ -40,7 +40,7 @@ class DryMachine : public MachineCell {
   int32_t clothesInWash = 0;        // items of this batch, counted from the hand-over
   CarryType putType = CarryType::DirtyClothes;  // content: the item type it takes
   CarryType outType = CarryType::CleanClothes;  // content: the item type it gives
-  // Repair spot; a machine without one never breaks. Breakdowns come later: never set yet.
+  // content, optional: the repair spot; a machine without one never breaks. Hidden at start.
   Ref<MalfunctionCell> malfunctionCell;
   Ref<Text> CarryAmountTip;         // content: label on CarryAmountTipObj, "n/Maxput"
   Ref<GameObject> CarryAmountTipObj;  // content: holder of that label, shown for a partial load

@@ -22,6 +22,14 @@ bool Contains(const std::vector<int32_t>& ids, int32_t id) {
 bool IsShoe(CarryType t) { return t == CarryType::DirtyShoes || t == CarryType::WetShoes; }
 bool IsPrintCloth(CarryType t) { return t == CarryType::BluePrintCloth || t == CarryType::RedPrintCloth; }
 
+// Manager routines belong to the game manager's object; without one (the registry tested alone)
+// they belong to the world.
+RoutineHandle StartOnGameMgr(Routine routine) {
+  if (GameMgr* mgr = GameMgr::Current(); mgr && mgr->gameObject()->activeInHierarchy())
+    return mgr->StartCoroutine(std::move(routine));
+  return World::Current().scheduler().Start(nullptr, std::move(routine));
+}
+
 void TellShopperMgr(const MachineCell& machine) {
   ShopperMgr::Instance().UpdateCreateData(machine.MaxShopper, machine.ShopperFrequency, machine.GroupId);
 }
@@ -47,6 +55,10 @@ void MachineMgr::ForEachActive(F&& f) const {
 // [SECTION] Start-up
 
 void MachineMgr::InitData(const MachineCellMap& cells) {
+  // Breakdowns are not saved: every start begins whole, with no flag and no cool-down.
+  MachineBroketable = false;
+  MachineBrokeClold = false;
+  _coldRoutine.Stop();
   machineCells.clear();
   _lockedCellIds.clear();
   for (const auto& [id, cell] : cells) {
@@ -197,12 +209,28 @@ MachineCell* MachineMgr::GetReceptionCellByArea(int32_t area) const {
 // [SECTION] Breakdowns
 
 void MachineMgr::StartBreakdownRoll() {
-  // needs: the 60 s roll routine on the game manager, when breakdowns are built.
+  if (_rollChain.IsRunning()) return;
+  _rollChain = StartOnGameMgr(RandomBrokeMachine());
+}
+
+// Each pass is one roll of the chain; a loop keeps the chain in one coroutine frame.
+Routine MachineMgr::RandomBrokeMachine() {
+  while (true) {
+    co_await WaitForSeconds(kRollSeconds);
+    MachineBroketable = !MachineBrokeClold && World::Current().random().Value() < GameMgr::Config().MachineBrokeRate;
+  }
 }
 
 void MachineMgr::OnMachineBorke() {
-  // needs: the 180 s cool-down routine; until then a breakdown just clears the flag.
+  _coldRoutine.Stop();
+  _coldRoutine = StartOnGameMgr(ColdBrokeMachine());
   MachineBroketable = false;
+}
+
+Routine MachineMgr::ColdBrokeMachine() {
+  MachineBrokeClold = true;
+  co_await WaitForSeconds(kColdSeconds);
+  MachineBrokeClold = false;
 }
 
 }  // namespace suds

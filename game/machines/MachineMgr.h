@@ -18,6 +18,7 @@
 
 #include "data/Enums.h"
 #include "platform/Ref.h"
+#include "platform/Routine.h"
 
 namespace suds {
 
@@ -69,10 +70,15 @@ class MachineMgr {
   const std::vector<int32_t>& LockedCellIds() const { return _lockedCellIds; }
   size_t MachineCount() const { return machineCells.size(); }
 
-  // [SECTION] Breakdowns: the roll starts when the trigger machine is active; a broken machine
-  // reports here. Breakdowns come in a later step: both are hooks for now.
+  // [SECTION] Breakdowns. One roll chain for the whole shop, on the game manager's object: every
+  // kRollSeconds the flag is re-rolled against MachineBrokeRate (false while cooling). A machine
+  // that breaks reports here, which clears the flag and cools for kColdSeconds.
+  static constexpr float kRollSeconds = 60.0f;
+  static constexpr float kColdSeconds = 180.0f;
+  // Starts the chain; a second call while it runs changes nothing.
   void StartBreakdownRoll();
   void OnMachineBorke();
+  bool BreakdownRollRunning() const { return _rollChain.IsRunning(); }
 
  private:
   // Offers every machine whose non-zero prerequisites are all active, then StateUpdate.
@@ -84,6 +90,11 @@ class MachineMgr {
 
   std::vector<std::pair<int32_t, Ref<MachineCell>>> machineCells;
   std::vector<int32_t> _lockedCellIds;  // purchasable, not yet active; rebuilt each start
+
+  Routine RandomBrokeMachine();
+  Routine ColdBrokeMachine();
+  RoutineHandle _rollChain;
+  RoutineHandle _coldRoutine;
 };
 
 template <class R>

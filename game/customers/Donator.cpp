@@ -1,0 +1,144 @@
+#include "customers/Donator.h"
+
+#include <algorithm>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "core/CarryItem.h"
+#include "core/GameMgr.h"
+#include "machines/MachineCell.h"
+#include "machines/MachineMgr.h"
+#include "platform/Animator.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Transform.h"
+#include "platform/World.h"
+
+namespace suds {
+
+void Donator::DeclareFields(FieldList& fields) {
+  fields("_charactorAnim", _charactorAnim)("_clothesRoot", _clothesRoot)("_moveSpeed", _moveSpeed);
+}
+
+void Donator::Init(int carryCount) {
+  _seeker = gameObject()->GetComponent<PathFinder>();
+  if (!_seeker) {
+    Log::Error("Donator %s: the path-finding component is missing; it stays where it is", name().c_str());
+    return;
+  }
+  GameMgr& mgr = GameMgr::Instance();
+  GameObject* hands = _clothesRoot.Get() ? _clothesRoot.Get() : gameObject();
+  for (int i = 0; i < carryCount; ++i) {
+    GameObject* obj = mgr.GetCarryItem(hands, CarryType::CleanClothes);
+    CarryItem* item = obj ? obj->GetComponent<CarryItem>() : nullptr;
+    if (!item) break;  // the pool has logged it; the donor brings what it has
+    obj->transform().localPosition = glm::vec3(0, 1, 0) * _carryHeight;
+    _carryHeight += item->Thickness;
+    _carrys.emplace_back(item);
+  }
+  const std::vector<MachineCell*> boxes = MachineMgr::Instance().GetIdleWorkMachine(MachineType::OnlineMachine);
+  if (boxes.empty()) {
+    // Nowhere to bring the clothes: the donor does not come at all.
+    Log::Warn("Donator %s: no active donation box; it goes home", name().c_str());
+    OnCompeleted();
+    return;
+  }
+  DoPath(boxes.front()->GetPutCellPos(), [this] { GoBack(); });
+}
+
+bool Donator::TryDonation(std::vector<CarryItem*>& items) {
+  items.clear();
+  if (!_ready) return false;
+  for (const Ref<CarryItem>& ref : _carrys)
+    if (CarryItem* item = ref.Get()) items.push_back(item);
+  _carrys.clear();
+  _carryHeight = 0;
+  return true;
+}
+
+// [SECTION] Walking
+
+void Donator::DoPath(glm::vec3 target, OnPathArrived onPathArrived) {
+  _onPathArrived = std::move(onPathArrived);
+  _targetPoint = target;
+  PathFinder* seeker = _seeker.Get();
+  if (!seeker) return;
+  Ref<Donator> self(this);
+  seeker->StartPath(transform().position(), target, [self](const Path& path) {
+    if (Donator* d = self.Get()) d->OnPathCompeleted(path);
+  });
+}
+
+void Donator::OnPathCompeleted(const Path& path) {
+  _path = path;
+  _hasPath = true;
+  _curPathPoint = 0;
+  _stopMove = false;
+  // A path with no waypoints ends the walk at once.
+  CheckLastPoint();
+}
+
+void Donator::FixedUpdate() {
+  if (_hasPath && !_stopMove && _curPathPoint < static_cast<int>(_path.vectorPath.size())) {
+    const float dt = world().time().deltaTime;
+    const glm::vec3 pos = transform().position();
+    const glm::vec3 w = _path.vectorPath[_curPathPoint];
+    const glm::vec3 point(w.x, pos.y, w.z);
+    const glm::vec3 delta = point - pos;
+    const float d = glm::length(delta);
+    const glm::vec3 dir = d > 0.0f ? delta / d : glm::vec3(0.0f);
+    if (d < kArriveDistance) {
+      transform().SetPosition(point);
+      ++_curPathPoint;
+    } else {
+      const float step = std::min(_moveSpeed * dt, d);
+      if (step >= d) ++_curPathPoint;
+      transform().SetPosition(pos + dir * step);
+    }
+    if (d > 0.0f) {
+      const float t = std::clamp(2.0f * _moveSpeed * dt, 0.0f, 1.0f);
+      transform().SetRotation(glm::slerp(transform().rotation(), Transform::LookRotation(dir), t));
+    }
+    CheckLastPoint();
+  }
+  SetAnimBool("Walk", !_stopMove);
+  SetAnimBool("Holding", !_carrys.empty());
+}
+
+void Donator::CheckLastPoint() {
+  if (!_hasPath || _curPathPoint != static_cast<int>(_path.vectorPath.size())) return;
+  _curPathPoint = 0;
+  _path = Path{};
+  _hasPath = false;
+  _stopMove = true;
+  // A copy: the callback starts the next walk, which stores a callback of its own.
+  if (OnPathArrived arrived = _onPathArrived) arrived();
+}
+
+void Donator::GoBack() {
+  _ready = true;
+  GameMgr* mgr = GameMgr::Current();
+  GameObject* start = mgr ? mgr->_CustomerStartRoot.Get() : nullptr;
+  DoPath(start ? start->transform().position() : transform().position(), [this] { OnCompeleted(); });
+}
+
+void Donator::OnCompeleted() {
+  ReturnCarrys();
+  world().Destroy(gameObject());
+}
+
+void Donator::ReturnCarrys() {
+  GameMgr* mgr = GameMgr::Current();
+  for (const Ref<CarryItem>& ref : _carrys)
+    if (CarryItem* item = ref.Get(); item && mgr) mgr->StoreCarryItem(item->gameObject(), item->Type);
+  _carrys.clear();
+  _carryHeight = 0;
+}
+
+void Donator::SetAnimBool(const char* name, bool value) {
+  if (Animator* anim = _charactorAnim.Get()) anim->SetBool(name, value);
+}
+
+}  // namespace suds
