@@ -34,6 +34,7 @@
 #include "platform/nav/Navigation.h"
 #include "presentation/AudioMgr.h"
 #include "presentation/SoundManager.h"
+#include "printing/PrintingComponents.h"
 
 namespace suds {
 
@@ -159,6 +160,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
   AddOnce<AudioMgr>(r);
   AddOnce<SoundManager>(r);
   RegisterCustomerComponents(r);
+  RegisterPrintingComponents(r);
 }
 
 ContentReport CheckShopContent(const fs::path& contentDir, const std::string& level) {

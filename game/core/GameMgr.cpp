@@ -18,6 +18,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "printing/PipeMgr.h"
 #include "staff/WorkerMgr.h"
 
 namespace suds {
@@ -172,7 +173,7 @@ void GameMgr::LoadData() {
   } else {
     Log::Error("GameMgr: no Player set; the purse is not shown");
   }
-  // Colourant pipes come with the print machines; nothing to restore yet.
+  PipeMgr::Instance().Init();
   LoadMachineRows();
   InitMachineRegistry();
   WorkerMgr::Instance().InitData(RowsById(_tables.Upgrades.dataArray, "Upgrades"), {}, {});
