@@ -46,14 +46,16 @@ class PrintMahcine : public MachineCell {
   void StateChange(MachineState state);
   bool IsProducing() const { return _createRoutine.IsRunning(); }
 
+ protected:
+  Ref<ColourantEnter> _colourantEnter;  // content: its inlet
+  Ref<GameObject> _outCellsRoot;        // content: where finished pieces are stacked
+
  private:
   void OnColourantAmple();
   void OnColourantLake();
   Routine CreateOutCell();
   void MakeOne();
 
-  Ref<ColourantEnter> _colourantEnter;  // content: its inlet
-  Ref<GameObject> _outCellsRoot;        // content: where finished pieces are stacked
   RoutineHandle _createRoutine;
   bool _zeroIntervalLogged = false;
 };
