@@ -9,6 +9,7 @@
 
 #include "core/GameMgr.h"
 #include "core/SaveSystem.h"
+#include "machines/IroningMachine.h"
 #include "machines/MachineCell.h"
 #include "platform/Animator.h"
 #include "platform/CharacterMover.h"
@@ -146,11 +147,31 @@ int PlayerController::TryGetCarry(int clothesNum, CarryType type) {
 
 void PlayerController::PlayAudioOnCarryToDryMachine() { AudioMgr::PlayClothesIntoDryMachine(); }
 
-// The work benches come with their machines; until then no bench can be worked by hand.
-bool PlayerController::TryIroning(IroningMachine* /*machine*/) { return false; }
-bool PlayerController::TrySewing(IroningMachine* /*machine*/) { return false; }
-bool PlayerController::TryCleanShoes(IroningMachine* /*machine*/) { return false; }
-bool PlayerController::TryCleanBags(IroningMachine* /*machine*/) { return false; }
+bool PlayerController::TryIroning(IroningMachine* machine) { return StartBenchWork(machine, "Ironing", false, false); }
+bool PlayerController::TrySewing(IroningMachine* machine) { return StartBenchWork(machine, "Sewing", true, false); }
+bool PlayerController::TryCleanShoes(IroningMachine* machine) {
+  return StartBenchWork(machine, "CleanShoes", false, false);
+}
+bool PlayerController::TryCleanBags(IroningMachine* machine) { return StartBenchWork(machine, "CleanBags", false, true); }
+
+bool PlayerController::StartBenchWork(IroningMachine* bench, std::string_view flag, bool needsPutItems,
+                                      bool keepHeight) {
+  if (!bench) return false;
+  // Sewing works its cloth on the put stack; the others may have one item already on the board.
+  const bool nothingToWork = bench->PutCells.empty() && (needsPutItems || !bench->WorkingClothes);
+  // A full out stack would be overfilled by the next item: the bench stopped for a reason.
+  if (nothingToWork || bench->CheckOutFull()) return false;
+  _currIroningMachine = bench;
+  if (GameObject* spot = bench->PlayerRoot.Get()) {
+    glm::vec3 target = spot->transform().position();
+    if (keepHeight) target.y = transform().position().y;
+    world().tweens().Move(gameObject(), target, kBenchGlideSeconds);
+    transform().SetRotation(spot->transform().rotation());
+  }
+  SetFlag(flag, true);
+  bench->StateChange(MachineState::Working);
+  return true;
+}
 
 void PlayerController::StopWork() {
   SetFlag("Ironing", false);

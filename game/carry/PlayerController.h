@@ -11,8 +11,10 @@
 //   The money is the save record's Money; _CreditText shows it shortened ("1.2K"). TryPay pays what
 //   it can, TryPayUpgrade all or nothing. The file is written only at the save points.
 //
-// [SECTION] Benches
-//   TryIroning, TrySewing, TryCleanShoes, TryCleanBags start work at a bench; walking ends it.
+// [SECTION] Benches (read machines/IroningMachine.h)
+//   TryIroning, TrySewing, TryCleanShoes, TryCleanBags start work at a bench: the player glides to
+//   the bench's PlayerRoot, faces its way and sets its work flag; walking pauses the bench and ends
+//   the work, and so does the bench when its work runs out.
 #include <string_view>
 
 #include <glm/vec3.hpp>
@@ -74,6 +76,11 @@ class PlayerController : public Role {
   void SetFlag(std::string_view name, bool value);
   bool IsWorking() const;
   const bool* FlagSlot(std::string_view name) const;
+  // Starts work at `bench` under the work flag `flag`: refused when there is nothing to work on
+  // or its out stack is full
+  // (with needsPutItems, an item already on the board does not count); glides to its PlayerRoot,
+  // keeping the player's height when keepHeight.
+  bool StartBenchWork(IroningMachine* bench, std::string_view flag, bool needsPutItems, bool keepHeight);
   // Steps 1 to 3 of a walk: fall, move, turn.
   void MoveToward(const glm::vec3& direction);
 

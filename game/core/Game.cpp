@@ -14,6 +14,7 @@
 #include "machines/ClothesArea.h"
 #include "machines/ClothesCreator.h"
 #include "machines/DryMachine.h"
+#include "machines/IroningMachine.h"
 #include "machines/MachineCell.h"
 #include "machines/TriggerArea.h"
 #include "machines/UpgradeMachine.h"
@@ -33,6 +34,7 @@
 #include "platform/World.h"
 #include "platform/nav/Navigation.h"
 #include "presentation/AudioMgr.h"
+#include "presentation/CameraFollow.h"
 #include "presentation/SoundManager.h"
 #include "printing/PrintingComponents.h"
 
@@ -159,7 +161,9 @@ void RegisterGameComponents(ComponentRegistry& r) {
   AddOnce<ColourantCreator>(r);
   AddOnce<AudioMgr>(r);
   AddOnce<SoundManager>(r);
+  AddOnce<CameraFollow>(r);
   RegisterCustomerComponents(r);
+  RegisterBenchComponents(r);
   RegisterPrintingComponents(r);
 }
 

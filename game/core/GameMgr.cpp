@@ -19,6 +19,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "printing/PipeMgr.h"
+#include "staff/Worker.h"
 #include "staff/WorkerMgr.h"
 
 namespace suds {
@@ -116,7 +117,8 @@ void GameMgr::DeclareFields(FieldList& fields) {
                                                                 CustomerQueuePos_RedPrint)(
       "CustomerQueuePos_Shoes", CustomerQueuePos_Shoes)("CustomerQueuePos_DryShoes", CustomerQueuePos_DryShoes)(
       "CustomerQueuePos_Bag", CustomerQueuePos_Bag)("CustomerQueuwPos_VIP", CustomerQueuwPos_VIP)(
-      "MinivanQueuwPos_Sheet", MinivanQueuwPos_Sheet)("PlayerOperability", PlayerOperability);
+      "MinivanQueuwPos_Sheet", MinivanQueuwPos_Sheet)("_cameraFollow", _cameraFollow)("PlayerOperability",
+                                                                                   PlayerOperability);
 }
 
 // [SECTION] Start-up
@@ -176,7 +178,9 @@ void GameMgr::LoadData() {
   PipeMgr::Instance().Init();
   LoadMachineRows();
   InitMachineRegistry();
-  WorkerMgr::Instance().InitData(RowsById(_tables.Upgrades.dataArray, "Upgrades"), {}, {});
+  std::vector<Worker*> workers;  // every placed bench worker, hidden ones included
+  world().FindObjectsOfType(workers, true);
+  WorkerMgr::Instance().InitData(RowsById(_tables.Upgrades.dataArray, "Upgrades"), workers, {});
   // The upgrade panel comes later; nothing to build yet.
   BuildQueuePoses();
   ShopperMgr::Instance().InitData(RowsById(_tables.Customers.dataArray, "Customers"), _customerTemplate.Get(),
@@ -328,7 +332,48 @@ void GameMgr::CloseTip() {
   ShowTipPanels(false, false);
 }
 
-void GameMgr::MoveCameraToMachine(glm::vec3 /*target*/) {}
+void GameMgr::MoveCamera(glm::vec3 position, CameraFollow::MoveCallBack moveCallBack) {
+  if (CameraFollow* camera = _cameraFollow.Get()) {
+    camera->MoveToLookTarget(position, std::move(moveCallBack));
+    return;
+  }
+  Log::Warn("GameMgr: no _cameraFollow placed; the camera flight is skipped");
+  if (moveCallBack) moveCallBack();
+}
+
+void GameMgr::MoveCameraToMachine(glm::vec3 position) {
+  // Without a camera there is nothing to show, and freezing the player for it would only annoy.
+  if (!_cameraFollow.Get()) {
+    Log::Warn("GameMgr: no _cameraFollow placed; the show is skipped");
+    return;
+  }
+  _cameraBack.Stop();  // a newer show replaces the hold of an older one
+  PlayerOperability = false;
+  MoveCamera(position, [self = Ref<GameMgr>(this)] {
+    if (GameMgr* mgr = self.Get()) mgr->MoveCameraBack();
+  });
+}
+
+void GameMgr::MoveCameraBack() {
+  _cameraBack = StartCoroutine(MoveCamreBackIE());
+  // An inactive manager cannot hold the show: hand control back rather than freeze for good.
+  if (!_cameraBack.IsRunning()) OnCameraMoveEnd();
+}
+
+Routine GameMgr::MoveCamreBackIE() {
+  co_await WaitForSeconds(1.0f);
+  // Aim where the player stands now, not where it stood when the show began.
+  if (const PlayerController* player = Player.Get()) {
+    MoveCamera(player->transform().position(), [self = Ref<GameMgr>(this)] {
+      if (GameMgr* mgr = self.Get()) mgr->OnCameraMoveEnd();
+    });
+  } else {
+    Log::Warn("GameMgr: no Player to fly the camera back to");
+    OnCameraMoveEnd();
+  }
+}
+
+void GameMgr::OnCameraMoveEnd() { PlayerOperability = true; }
 
 void GameMgr::TestAddCredits() {
   if (PlayerController* player = Player.Get()) player->GetMoney(50000);

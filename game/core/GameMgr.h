@@ -10,6 +10,7 @@
 //   GetCarryPrice        credits one finished item pays (truncated, never rounded)
 //   PlayerOperability    while false, touch does not move the player
 //   PopTip / CloseTip    the modal bench tip panels; Test* cheats for debug buttons
+//   MoveCamera / MoveCameraToMachine   camera flights; the show freezes the player meanwhile
 //
 // [SECTION] Start-up (Awake, after every other placed object's Awake)
 //   pools -> machine list -> Config -> save record -> player -> machines get their rows ->
@@ -28,6 +29,8 @@
 #include "data/TableBuild.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "presentation/CameraFollow.h"
 
 namespace suds {
 
@@ -60,6 +63,7 @@ class GameMgr : public Component {
   Ref<GameObject> CustomerQueuePos_Clear, CustomerQueuePos_Iron, CustomerQueuePos_Pack, CustomerQueuePos_Sew,
       CustomerQueuePos_BluePrint, CustomerQueuePos_RedPrint, CustomerQueuePos_Shoes, CustomerQueuePos_DryShoes,
       CustomerQueuePos_Bag, CustomerQueuwPos_VIP, MinivanQueuwPos_Sheet;
+  Ref<CameraFollow> _cameraFollow;
   bool PlayerOperability = true;
 
   // [SECTION] Built at start-up
@@ -92,8 +96,15 @@ class GameMgr : public Component {
   // [SECTION] Panels, camera and cheats
   void PopTip(MachineType type);
   void CloseTip();
-  // Camera flights come with the camera; until then they do nothing.
-  void MoveCameraToMachine(glm::vec3 target);
+  // Flies the camera to look at `position`, then calls `moveCallBack`. Without a placed camera
+  // the callback runs at once (logged), so a caller's sequence still ends.
+  void MoveCamera(glm::vec3 position, CameraFollow::MoveCallBack moveCallBack);
+  // The show: freeze the player, fly to `position`, hold 1 s, fly back to the player, unfreeze.
+  // A show asked for during another one takes over from it; only one return flight follows.
+  void MoveCameraToMachine(glm::vec3 position);
+  void MoveCameraBack();
+  Routine MoveCamreBackIE();
+  void OnCameraMoveEnd();
   void TestAddCredits();
   void TestSetTimeScal1();
   void TestSetTimeScal2();
@@ -110,6 +121,7 @@ class GameMgr : public Component {
   void ShowTipPanels(bool iron, bool sew);
 
   ObjectPools _moneyPool;
+  RoutineHandle _cameraBack;
   std::vector<Ref<MachineCell>> _machineList;
   GameTables _tables;
 };

@@ -7,23 +7,44 @@
 #include "machines/MachineMgr.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "staff/Worker.h"
 
 namespace suds {
 
 namespace {
 
-constexpr float kBenchRateFactor = 0.2f;
-
 bool Contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+
+template <class T>
+bool Holds(const std::vector<T*>& list, const T* item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+template <class T>
+std::vector<T*> WithoutNulls(const std::vector<T*>& list) {
+  std::vector<T*> kept;
+  for (T* item : list)
+    if (item) kept.push_back(item);
+  return kept;
+}
+
+bool IsBenchWorker(WorkerType kind) {
+  return kind == WorkerType::IronWorker || kind == WorkerType::Tailor || kind == WorkerType::ShoesCleaner ||
+         kind == WorkerType::BagCleaner;
+}
 
 }  // namespace
 
 WorkerMgr& WorkerMgr::Instance() { return World::Current().Singleton<WorkerMgr>(); }
 
-void WorkerMgr::InitData(const OrderedMap<int, UpgradeDataCell>& cells, const std::vector<Worker*>& /*workerList*/,
-                         const std::vector<Porter*>& /*porterList*/) {
+void WorkerMgr::InitData(const OrderedMap<int, UpgradeDataCell>& cells, const std::vector<Worker*>& workerList,
+                         const std::vector<Porter*>& porterList) {
   upgradedatas = cells;
+  WorkerList = WithoutNulls(workerList);
+  PorterList = WithoutNulls(porterList);
   LockedCellIds.clear();
+  ActiveWorkerList.clear();
+  ActivePorterList.clear();
   PorterCarryAmountByArea.clear();
   PorterMoveSpeedByArea.clear();
   const ConfigData& config = GameMgr::Config();
@@ -31,11 +52,13 @@ void WorkerMgr::InitData(const OrderedMap<int, UpgradeDataCell>& cells, const st
   PlayerMoveSpeed = config.PlayerSpeed;
   ResetAvailableCells();
 
-  // Every hire before every upgrade, whatever order they were bought in.
+  // Every hire before every upgrade, so an upgrade bought before its area's first hire still
+  // lands on the hiring row's values.
   const SaveList<int32_t>& bought = SaveData().ActiveUpgradeIds;
   for (int32_t id : bought) {
     const UpgradeDataCell* row = upgradedatas.Find(id);
     if (!row) {
+      // A table changed between versions: the id is kept in the save but means nothing now.
       Log::Warn("WorkerMgr: saved upgrade %d has no table row; skipped", id);
     } else if (row->Type == BuyType::UnLockWorker) {
       UnLockWorker(*row);
@@ -77,7 +100,7 @@ std::vector<int>& WorkerMgr::ActiveUpgradeCell(int id) {
     Log::Warn("WorkerMgr: bought upgrade %d has no table row; nothing applied", id);
   }
   ResetAvailableCells();
-  // The progression event is sent once the analytics hook-up exists.
+  // needs: SdkInit::ProgressEvent(Complete, "Upgrade", id) once analytics exist.
   return LockedCellIds;
 }
 
@@ -89,28 +112,80 @@ std::vector<UpgradeDataCell> WorkerMgr::GetUnableUpgradeCells() const {
   return rows;
 }
 
-void WorkerMgr::UnLockWorker(const UpgradeDataCell& /*row*/) {
-  // Porters and bench workers are placed with the staff; until then a hire brings nobody in.
+bool WorkerMgr::CheckWorkerUnLock(WorkerType kind) const {
+  for (const Worker* worker : ActiveWorkerList) {
+    const UpgradeDataCell* row = upgradedatas.Find(worker->Id);
+    if (row && row->WorkerType == kind) return false;
+  }
+  return true;
+}
+
+float* WorkerMgr::BenchRate(WorkerType kind) {
+  switch (kind) {
+    case WorkerType::IronWorker: return &IronWorkerSpeed;
+    case WorkerType::Tailor: return &TailorSpeed;
+    case WorkerType::ShoesCleaner: return &CleanShoesSpeed;
+    case WorkerType::BagCleaner: return &CleanBagSpeed;
+    default: return nullptr;
+  }
+}
+
+float WorkerMgr::BenchRateFor(CarryType outType) const {
+  switch (outType) {
+    case CarryType::IroningClothes: return IronWorkerSpeed;
+    case CarryType::SewingClothes: return TailorSpeed;
+    case CarryType::CleanShoes: return CleanShoesSpeed;
+    case CarryType::CleanBag: return CleanBagSpeed;
+    default: return 0;
+  }
+}
+
+void WorkerMgr::UnLockWorker(const UpgradeDataCell& row) {
+  if (row.WorkerType == WorkerType::Porter || row.WorkerType == WorkerType::Manager) HirePorters(row);
+  if (IsBenchWorker(row.WorkerType)) HireBenchWorkers(row);
+}
+
+void WorkerMgr::HirePorters(const UpgradeDataCell& row) {
+  if (!PorterId || !PorterAlive) {
+    if (!PorterList.empty()) Log::Warn("WorkerMgr: porters cannot be hired yet; row %d hires nobody", row.Id);
+    return;
+  }
+  for (Porter* porter : PorterList) {
+    if (PorterId(porter) != row.Id || Holds(ActivePorterList, porter)) continue;
+    PorterAlive(porter, row);
+    // The first hire of an area fixes its base values; later hires leave them as they are.
+    PorterCarryAmountByArea.try_emplace(row.GroupId, row.MaxCarry);
+    PorterMoveSpeedByArea.try_emplace(row.GroupId, row.Speed);
+    ActivePorterList.push_back(porter);
+  }
+}
+
+void WorkerMgr::HireBenchWorkers(const UpgradeDataCell& row) {
+  float* rate = BenchRate(row.WorkerType);
+  for (Worker* worker : WorkerList) {
+    if (worker->Id != row.Id || Holds(ActiveWorkerList, worker)) continue;
+    worker->Alive();
+    if (rate && CheckWorkerUnLock(row.WorkerType)) {
+      // Ironing keeps what upgrades bought before the first hire; the other kinds start afresh.
+      const float share = row.Speed * kBenchRateFactor;
+      *rate = row.WorkerType == WorkerType::IronWorker ? *rate + share : share;
+    }
+    ActiveWorkerList.push_back(worker);
+  }
 }
 
 void WorkerMgr::UpgradeWorker(const UpgradeDataCell& row) {
-  switch (row.WorkerType) {
-    case WorkerType::Player:
-      PlayerCarryAmount += row.MaxCarry;
-      PlayerMoveSpeed += row.Speed;
-      break;
-    case WorkerType::Porter:
-    case WorkerType::Manager:
-      // Only where the area has hired someone; an upgrade for an empty area is lost.
-      if (auto carry = PorterCarryAmountByArea.find(row.GroupId); carry != PorterCarryAmountByArea.end())
-        carry->second += row.MaxCarry;
-      if (auto speed = PorterMoveSpeedByArea.find(row.GroupId); speed != PorterMoveSpeedByArea.end())
-        speed->second += row.Speed;
-      break;
-    case WorkerType::IronWorker: IronWorkerSpeed += row.Speed * kBenchRateFactor; break;
-    case WorkerType::Tailor: TailorSpeed += row.Speed * kBenchRateFactor; break;
-    case WorkerType::ShoesCleaner: CleanShoesSpeed += row.Speed * kBenchRateFactor; break;
-    case WorkerType::BagCleaner: CleanBagSpeed += row.Speed * kBenchRateFactor; break;
+  if (row.WorkerType == WorkerType::Player) {
+    PlayerCarryAmount += row.MaxCarry;
+    PlayerMoveSpeed += row.Speed;
+  } else if (row.WorkerType == WorkerType::Porter || row.WorkerType == WorkerType::Manager) {
+    // Only where the area has hired someone; an upgrade for an empty area is lost.
+    if (auto carry = PorterCarryAmountByArea.find(row.GroupId); carry != PorterCarryAmountByArea.end())
+      carry->second += row.MaxCarry;
+    if (auto speed = PorterMoveSpeedByArea.find(row.GroupId); speed != PorterMoveSpeedByArea.end())
+      speed->second += row.Speed;
+  } else if (float* rate = BenchRate(row.WorkerType)) {
+    *rate += row.Speed * kBenchRateFactor;
   }
 }
 

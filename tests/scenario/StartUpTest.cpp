@@ -82,13 +82,13 @@ TEST_F(StartUp, ASaveNamingMachinesTheLevelLacksIsLoggedOnceAndTheGameStarts) {
 
 TEST_F(StartUp, ATableRowWithNoPlacedMachineIsLoggedOnceAndTheGameStarts) {
   CopyContent();
-  AppendLine(_contentDir / "tables" / "Machines.csv", "107,Washing machine A4,300,105,3,1,12,6,0,1,1");
+  AppendLine(_contentDir / "tables" / "Machines.csv", "199,Washing machine A4,300,105,3,1,12,6,0,1,1");
   LogCapture log;
   ASSERT_NO_FATAL_FAILURE(StartGame());
-  EXPECT_EQ(log.Count("107"), 1) << log.Text();
+  EXPECT_EQ(log.Count("199"), 1) << log.Text();
   EXPECT_FALSE(game().report().HasErrors());
   ASSERT_EQ(game().report().problems.size(), 1u);
-  EXPECT_EQ(game().report().problems[0].where, "content/tables/Machines.csv: Id 107");
+  EXPECT_EQ(game().report().problems[0].where, "content/tables/Machines.csv: Id 199");
   Idle(0.5f);
 }
 
