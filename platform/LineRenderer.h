@@ -5,6 +5,7 @@
 //   {"type": "LineRenderer", "width": 0.15, "color": "#3A7BD5", "enabled": false}
 //
 // A disabled line (the component's own enabled flag) is not drawn. Points are in world space.
+// needs: frontend/ShapeRenderer to draw enabled lines (a thin box from point 0 to point 1).
 #include <array>
 
 #include <glm/vec3.hpp>
