@@ -18,7 +18,7 @@ FrameStats FrameRenderer::Render(Window& window, World& world, PlayerSettings& s
 
   const SceneCamera camera = SceneCamera::FromWorld(world, size.x, size.y);
   _motion.Collect(world);
-  _shapes.Collect(world, _motion);
+  _shapes.Collect(world, _motion, camera);
   FrameStats stats;
   stats.sceneDraws = _shapes.Draw(camera);
   stats.instances = _shapes.instanceCount();

@@ -7,6 +7,7 @@
 // view trails the "Player"-tagged object from behind and above, so a scene without a camera
 // still shows something. The world is left-handed as the game reads it: +x right, +y up, +z
 // forward; screen right is world +x.
+#include <array>
 #include <optional>
 
 #include <glm/glm.hpp>
@@ -21,6 +22,8 @@ struct SceneCamera {
   glm::vec3 position{0.0f};
   glm::vec3 forward{0, 0, 1};
   int width = 1, height = 1;  // drawable size, pixels
+  // The view volume's six planes (xyz inward normal, w offset); all zero lets everything pass.
+  std::array<glm::vec4, 6> frustum{};
 
   static constexpr float kFieldOfView = 60.0f;  // vertical, degrees
   static constexpr float kNear = 0.3f, kFar = 200.0f;
@@ -31,6 +34,10 @@ struct SceneCamera {
   // Screen position of a world point in pixels, y down from the top-left (as ImGui draws), or
   // nothing when the point is behind the camera.
   std::optional<glm::vec2> ToScreen(const glm::vec3& world) const;
+  // False only when a ball of `radius` around `centre` lies wholly outside the view.
+  bool Sees(const glm::vec3& centre, float radius) const;
+  // About how many pixels tall `length` world units look at `centre` (large when very near).
+  float PixelsAcross(const glm::vec3& centre, float length) const;
 };
 
 }  // namespace suds

@@ -89,10 +89,15 @@ void main() {
 }
 )";
 
+// Which way the unit meshes wind their outside faces as seen through the camera.
+constexpr GLenum kOutwardWinding = GL_CW;
+constexpr GLenum kInwardWinding = GL_CCW;
+
 constexpr float kShadowFootprintMax = 3.0f;  // walls and floors cast none
 constexpr float kShadowFadeHeight = 3.0f;
 constexpr float kShadowCell = 0.5f;          // world units
 constexpr float kLabelMinExtent = 0.7f;      // item labels would only clutter the view
+constexpr float kFullDetailPixels = 64.0f;   // round shapes smaller on screen use the low mesh
 
 glm::vec3 EffectiveSize(ShapeKind kind, const glm::vec3& s) {
   switch (kind) {
@@ -110,9 +115,13 @@ glm::mat4 LocalMatrix(const Transform& t) {
          glm::scale(glm::mat4(1.0f), t.localScale);
 }
 
-size_t BatchIndex(ShapeKind kind, ShapeMaterial material) {
-  return static_cast<size_t>(KindIndex(kind) * kShapeMaterialCount + static_cast<int>(material));
+size_t BatchIndex(ShapeKind kind, ShapeMaterial material, MeshDetail detail, bool mirrored) {
+  const int km = KindIndex(kind) * kShapeMaterialCount + static_cast<int>(material);
+  return static_cast<size_t>((km * kMeshDetailCount + static_cast<int>(detail)) * 2 + (mirrored ? 1 : 0));
 }
+
+// Closed meshes show only their outside; a flat quad may be seen from either side.
+bool Closed(ShapeKind kind) { return kind != ShapeKind::Quad; }
 
 }  // namespace
 
@@ -133,7 +142,8 @@ ShapeInstance ShapeRenderer::MakeInstance(const glm::mat4& model, const glm::vec
   return inst;
 }
 
-void ShapeRenderer::Collect(const World& world, const MotionMap& motion) {
+void ShapeRenderer::Collect(const World& world, const MotionMap& motion, const SceneCamera& camera) {
+  _camera = &camera;
   for (auto& b : _batches) b.clear();
   _shadows.clear();
   _shadowCells.clear();
@@ -141,9 +151,22 @@ void ShapeRenderer::Collect(const World& world, const MotionMap& motion) {
   for (const GameObject* root : world.roots()) Visit(*root, glm::mat4(1.0f), motion);
   for (const MotionMap::Puff& p : motion.puffs()) {
     const float grey[4] = {0.45f, 0.45f, 0.47f, p.alpha};
-    _batches[BatchIndex(ShapeKind::Sphere, ShapeMaterial::Translucent)].push_back(
-        MakeInstance(glm::translate(glm::mat4(1.0f), p.position), glm::vec3(p.size), grey));
+    Push(ShapeKind::Sphere, ShapeMaterial::Translucent, glm::translate(glm::mat4(1.0f), p.position),
+         glm::vec3(p.size), glm::vec3(p.size), grey);
   }
+  _camera = nullptr;
+}
+
+void ShapeRenderer::Push(ShapeKind kind, ShapeMaterial material, const glm::mat4& model, const glm::vec3& size,
+                         const glm::vec3& extent, const float rgba[4]) {
+  const glm::vec3 centre = glm::vec3(model[3]);
+  const float radius = 0.5f * glm::length(extent);
+  if (_camera && !_camera->Sees(centre, radius)) return;
+  const bool round = kind != ShapeKind::Box && kind != ShapeKind::Quad;
+  const bool small = _camera && _camera->PixelsAcross(centre, 2.0f * radius) < kFullDetailPixels;
+  const MeshDetail detail = round && small ? MeshDetail::Low : MeshDetail::Full;
+  const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+  _batches[BatchIndex(kind, material, detail, mirrored)].push_back(MakeInstance(model, size, rgba));
 }
 
 void ShapeRenderer::Visit(const GameObject& object, const glm::mat4& parentWorld, const MotionMap& motion) {
@@ -160,11 +183,11 @@ void ShapeRenderer::AddShape(const Shape& shape, const glm::mat4& world) {
   const glm::mat4 model = world * glm::translate(glm::mat4(1.0f), shape.center);
   const float rgba[4] = {shape.color.r, shape.color.g, shape.color.b, shape.color.a};
   const ShapeMaterial material = shape.color.a < 1.0f ? ShapeMaterial::Translucent : ShapeMaterial::Opaque;
-  _batches[BatchIndex(shape.kind, material)].push_back(MakeInstance(model, size, rgba));
-
   const glm::vec3 scale{glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
                         glm::length(glm::vec3(world[2]))};
   const glm::vec3 extent = size * scale;
+  Push(shape.kind, material, model, size, extent, rgba);
+
   const float footprint = std::max(extent.x, extent.z);
   const glm::vec3 centre = glm::vec3(model[3]);
   if (shape.kind != ShapeKind::Quad && footprint < kShadowFootprintMax) AddShadow(centre, footprint);
@@ -198,32 +221,49 @@ int ShapeRenderer::instanceCount() const {
   return static_cast<int>(n);
 }
 
+int ShapeRenderer::DrawMaterial(ShapeMaterial material, bool cullBack) {
+  int draws = 0;
+  for (int k = 0; k < kShapeKindCount; ++k) {
+    const auto kind = static_cast<ShapeKind>(k);
+    const bool cull = cullBack && Closed(kind);
+    if (cull) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
+    for (int d = 0; d < kMeshDetailCount; ++d)
+      for (int mirrored = 0; mirrored < 2; ++mirrored) {
+        const auto& batch = _batches[BatchIndex(kind, material, static_cast<MeshDetail>(d), mirrored != 0)];
+        if (batch.empty()) continue;
+        // A mirroring transform turns the mesh inside out: its outside winds the other way.
+        glFrontFace(mirrored ? kInwardWinding : kOutwardWinding);
+        draws += _meshes.Draw(kind, static_cast<MeshDetail>(d), batch.data(), static_cast<int>(batch.size()));
+      }
+  }
+  glFrontFace(GL_CCW);  // GL's default, for whoever draws next
+  glDisable(GL_CULL_FACE);
+  return draws;
+}
+
 int ShapeRenderer::Draw(const SceneCamera& camera) {
   const glm::mat4 viewProj = camera.projection * camera.view;
   const glm::vec3 light = glm::normalize(glm::vec3(0.35f, 1.0f, -0.45f));
   int draws = 0;
   glEnable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   glUseProgram(_lit.id());
   glUniformMatrix4fv(_lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniform3fv(_lit.Uniform("uLightDir"), 1, glm::value_ptr(light));
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (int k = 0; k < kShapeKindCount; ++k) {
-    const auto& batch = _batches[BatchIndex(static_cast<ShapeKind>(k), ShapeMaterial::Opaque)];
-    draws += _meshes.Draw(static_cast<ShapeKind>(k), batch.data(), static_cast<int>(batch.size()));
-  }
+  // Back faces of solid shapes are always hidden: skipping them halves the triangles to fill.
+  draws += DrawMaterial(ShapeMaterial::Opaque, true);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glUseProgram(_shadow.id());
   glUniformMatrix4fv(_shadow.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  draws += _meshes.Draw(ShapeKind::Quad, _shadows.data(), static_cast<int>(_shadows.size()));
+  draws += _meshes.Draw(ShapeKind::Quad, MeshDetail::Full, _shadows.data(), static_cast<int>(_shadows.size()));
   glUseProgram(_lit.id());
-  for (int k = 0; k < kShapeKindCount; ++k) {
-    const auto& batch = _batches[BatchIndex(static_cast<ShapeKind>(k), ShapeMaterial::Translucent)];
-    draws += _meshes.Draw(static_cast<ShapeKind>(k), batch.data(), static_cast<int>(batch.size()));
-  }
+  // Smoke and glass keep their far side showing through.
+  draws += DrawMaterial(ShapeMaterial::Translucent, false);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glUseProgram(0);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "frontend/OutlineFont.h"
+
 namespace suds {
 
 ImU32 ToImColor(Color c, float alphaScale) {
@@ -40,11 +42,16 @@ void DrawOutlinedText(ImDrawList* dl, ImVec2 centre, float size, ImU32 color, co
   const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0.0f, text.c_str());
   const ImVec2 at{centre.x - extent.x * 0.5f, centre.y - extent.y * 0.5f};
   const ImU32 outline = IM_COL32(20, 24, 28, (color >> IM_COL32_A_SHIFT) & 0xFF);
-  const float o = std::max(1.0f, size / 18.0f);
-  // Four diagonal copies read as an outline at label sizes, at half the cost of eight.
-  for (int dx = -1; dx <= 1; dx += 2)
-    for (int dy = -1; dy <= 1; dy += 2)
-      dl->AddText(font, size, {at.x + o * static_cast<float>(dx), at.y + o * static_cast<float>(dy)}, outline, text.c_str());
+  if (ImFont* thick = OutlineFont()) {
+    // The thickened copy lies exactly under the letters: one draw makes the whole outline.
+    dl->AddText(thick, size, at, outline, text.c_str());
+  } else {
+    const float o = std::max(1.0f, size / 18.0f);
+    for (int dx = -1; dx <= 1; dx += 2)
+      for (int dy = -1; dy <= 1; dy += 2)
+        dl->AddText(font, size, {at.x + o * static_cast<float>(dx), at.y + o * static_cast<float>(dy)}, outline,
+                    text.c_str());
+  }
   dl->AddText(font, size, at, color, text.c_str());
 }
 

@@ -12,6 +12,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include "frontend/OutlineFont.h"
 #include "platform/Log.h"
 
 namespace suds {
@@ -73,6 +74,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
 
 Window::~Window() {
   if (_uiReady) {
+    ForgetOutlineFont();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -110,15 +112,26 @@ bool Window::ProcessUiEvent(const SDL_Event& e) {
 
 void Window::BuildFont(float scale) {
   ImGuiIO& io = ImGui::GetIO();
+  ForgetOutlineFont();
   io.Fonts->Clear();
+  // World labels carry a dark outline about 1/18 of their size: one baked pixel per UI scale.
+  const int outlineRadius = std::max(1, static_cast<int>(std::lround(scale)));
+  PrepareOutlineAtlas(*io.Fonts, outlineRadius);
   ImFont* font = nullptr;
+  ImFont* outline = nullptr;
   for (const char* path : kFontPaths)
-    if (std::filesystem::exists(path) && (font = io.Fonts->AddFontFromFileTTF(path, kBaseFontSize * scale))) break;
+    if (std::filesystem::exists(path) && (font = io.Fonts->AddFontFromFileTTF(path, kBaseFontSize * scale))) {
+      outline = io.Fonts->AddFontFromFileTTF(path, kBaseFontSize * scale);
+      break;
+    }
   if (!font) {
     ImFontConfig config;
     config.SizePixels = std::round(13.0f * scale);
     io.Fonts->AddFontDefault(&config);
+    outline = io.Fonts->AddFontDefault(&config);
   }
+  io.FontDefault = io.Fonts->Fonts[0];  // the outline copy is never the text font
+  if (io.Fonts->Build()) BakeOutlineFont(*io.Fonts, outline, outlineRadius);
   ImGui_ImplOpenGL3_DestroyFontsTexture();
   ImGui_ImplOpenGL3_CreateFontsTexture();
   ImGuiStyle& style = ImGui::GetStyle();

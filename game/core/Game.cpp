@@ -37,6 +37,7 @@
 #include "presentation/CameraFollow.h"
 #include "presentation/SoundManager.h"
 #include "printing/PrintingComponents.h"
+#include "staff/PorterComponents.h"
 
 namespace suds {
 
@@ -165,6 +166,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
   RegisterCustomerComponents(r);
   RegisterBenchComponents(r);
   RegisterPrintingComponents(r);
+  RegisterPorterComponents(r);
 }
 
 ContentReport CheckShopContent(const fs::path& contentDir, const std::string& level) {

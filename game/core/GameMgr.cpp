@@ -19,6 +19,8 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "printing/PipeMgr.h"
+#include "staff/Porter.h"
+#include "staff/PorterMgr.h"
 #include "staff/Worker.h"
 #include "staff/WorkerMgr.h"
 
@@ -108,6 +110,7 @@ GameMgr* GameMgr::Current() {
 ConfigData& GameMgr::Config() { return World::Current().Singleton<WorldConfig>().data; }
 
 void GameMgr::DeclareFields(FieldList& fields) {
+  fields("PorterList", PorterList);
   fields("Player", Player)("CanvasCreditRoot", CanvasCreditRoot)("_CustomerStartRoot", _CustomerStartRoot)(
       "_MinivanStartRoot", _MinivanStartRoot)("_MachineRoot", _MachineRoot)("_MoneyRecycle", _MoneyRecycle)(
       "_customerTemplate", _customerTemplate)("TipPanel_Iron", TipPanel_Iron)("TipPanel_Sew", TipPanel_Sew)(
@@ -180,7 +183,11 @@ void GameMgr::LoadData() {
   InitMachineRegistry();
   std::vector<Worker*> workers;  // every placed bench worker, hidden ones included
   world().FindObjectsOfType(workers, true);
-  WorkerMgr::Instance().InitData(RowsById(_tables.Upgrades.dataArray, "Upgrades"), workers, {});
+  std::vector<Porter*> porters;
+  for (const Ref<Porter>& porter : PorterList)
+    if (Porter* p = porter.Get()) porters.push_back(p);
+  ConnectPorterHiring(WorkerMgr::Instance());
+  WorkerMgr::Instance().InitData(RowsById(_tables.Upgrades.dataArray, "Upgrades"), workers, porters);
   // The upgrade panel comes later; nothing to build yet.
   BuildQueuePoses();
   ShopperMgr::Instance().InitData(RowsById(_tables.Customers.dataArray, "Customers"), _customerTemplate.Get(),
@@ -259,7 +266,7 @@ void GameMgr::BuildQueuePoses() {
 void GameMgr::Update() {
   WorkerMgr::Instance().Update();
   MachineMgr::Instance().Update();
-  // Porters come with the staff; their manager has nothing to tick yet.
+  PorterMgr::Instance().Update();
   ShopperMgr::Instance().Update();
 }
 

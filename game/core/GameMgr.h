@@ -36,6 +36,7 @@ namespace suds {
 
 class PlayerController;
 class MachineCell;
+class Porter;
 
 class GameMgr : public Component {
   SUDS_COMPONENT(GameMgr)
@@ -64,6 +65,7 @@ class GameMgr : public Component {
       CustomerQueuePos_BluePrint, CustomerQueuePos_RedPrint, CustomerQueuePos_Shoes, CustomerQueuePos_DryShoes,
       CustomerQueuePos_Bag, CustomerQueuwPos_VIP, MinivanQueuwPos_Sheet;
   Ref<CameraFollow> _cameraFollow;
+  std::vector<Ref<Porter>> PorterList;  // every placed porter and manager, hired or not
   bool PlayerOperability = true;
 
   // [SECTION] Built at start-up

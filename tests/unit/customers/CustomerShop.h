@@ -5,6 +5,8 @@
 // file is read. Tests change `tables` and the templates before Start().
 #include <gtest/gtest.h>
 
+#include "common/TempDir.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -72,9 +74,7 @@ class CustomerShop : public ::testing::Test {
 
   CustomerShop() {
     world.MakeCurrent();
-    dataDir = std::filesystem::temp_directory_path() /
-              ("suds-customers-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dataDir);
+    dataDir = test::FreshTempDir("suds-customers");
     GameSettings::Instance().DataFolder = dataDir;
     tables = std::make_shared<GameTables>();
     tables->Config.data.ClothesPrice = 5;
