@@ -3,6 +3,7 @@
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/CharacterMover.h"
+#include "platform/LineRenderer.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/UIControls.h"
@@ -55,6 +56,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   registry.Add<Button>();
   registry.Add<Toggle>();
   registry.Add<ToggleGroup>();
+  registry.Add<LineRenderer>();
 }
 
 }  // namespace suds

@@ -40,6 +40,7 @@
 #include "presentation/CameraFollow.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UpgradePanel.h"
+#include "printing/PrintingComponents.h"
 #include "staff/PorterComponents.h"
 
 namespace suds {
@@ -170,6 +171,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
   RegisterBenchComponents(r);
   RegisterUpgradePanelComponents(r);
   RegisterAnalyticsComponents(r);
+  RegisterPrintingComponents(r);
   RegisterPorterComponents(r);
   RegisterVIPComponents(r);
   RegisterDonationComponents(r);

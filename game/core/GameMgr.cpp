@@ -19,6 +19,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "presentation/UpgradePanel.h"
+#include "printing/PipeMgr.h"
 #include "staff/Porter.h"
 #include "staff/PorterMgr.h"
 #include "staff/Worker.h"
@@ -179,7 +180,7 @@ void GameMgr::LoadData() {
   } else {
     Log::Error("GameMgr: no Player set; the purse is not shown");
   }
-  // Colourant pipes come with the print machines; nothing to restore yet.
+  PipeMgr::Instance().Init();
   LoadMachineRows();
   InitMachineRegistry();
   std::vector<Worker*> workers;  // every placed bench worker, hidden ones included
