@@ -28,7 +28,6 @@ void Reception::DeclareFields(FieldList& fields) {
 
 void Reception::Start() {
   MachineCell::Start();
-  _Money.emplace();
   _inPop = false;
   _inCold = true;
   BuildCarryAreas();
@@ -84,7 +83,6 @@ void Reception::OnCustomerTriggerStay(Collider* other) {
 // [SECTION] Money
 
 void Reception::CreatMoney(int Amount) {
-  if (!_Money) _Money.emplace();
   GameMgr* mgr = GameMgr::Current();
   while (Amount > 0) {
     GameObject* obj = mgr ? mgr->MoneyPool().Get(_MoneyRoot.Get() ? _MoneyRoot.Get() : gameObject()) : nullptr;
@@ -100,7 +98,7 @@ void Reception::CreatMoney(int Amount) {
     obj->transform().localPosition = CalculateMoneyLocalPos();
     obj->transform().SetLocalEulerAngles({0.0f, world().random().Range(-5.0f, 5.0f), 0.0f});
     money->Amount = a;
-    _Money->emplace_back(money);
+    _Money.Push(money);
     _creditsIn += a;
     Amount -= a;
   }
@@ -127,60 +125,12 @@ void Reception::OnMoneyTriggerStay(Collider* other) {
   if (PileCount() == 0 || _inPop || _inCold) return;
   _inPop = true;
   _inCold = true;
-  StartCoroutine(GiveMoney(GameMgr::MaxInterval / static_cast<float>(PileCount())));
-}
-
-Routine Reception::GiveMoney(float interval) {
-  if (PileCount() > 0) AudioMgr::PlayMoneyGet();
-  while (true) {
-    if (PileCount() == 0) {
-      // The last objects are still flying: the save waits until their credits are in the purse
-      // (never longer than a second, should a flight be dropped).
-      const double deadline = world().time().time + 1.0;
-      co_await WaitUntil([this, deadline] { return _inFlight == 0 || world().time().time >= deadline; });
-      if (PileCount() > 0) continue;
-      WriteGameSaveData();
-      co_return;
-    }
-    const int count = PileCount();
-    if (count > kBigPile) {
-      for (int i = 0, k = count / kBigPile; i < k; ++i) PopOne();
-    } else {
-      PopOne();
-      if (PileCount() == 0) _inPop = false;
-    }
-    // Never less than one frame: a wait this short ends at the next frame's routines.
-    co_await WaitForSeconds(interval);
-  }
-}
-
-void Reception::PopOne() {
-  Ref<Money> ref = _Money->back();
-  _Money->pop_back();
-  Money* money = ref.Get();
-  if (!money) return;
-  GameMgr* mgr = GameMgr::Current();
-  GameObject* obj = money->gameObject();
-  obj->SetParent(mgr ? mgr->CanvasCreditRoot.Get() : nullptr, true);
   Ref<Reception> self(this);
-  ++_inFlight;
-  world().tweens().LocalMove(obj, glm::vec3(0.0f), kFlySeconds, [self, ref] {
-    if (Reception* r = self.Get()) --r->_inFlight;
-    Money* m = ref.Get();
-    GameMgr* gm = GameMgr::Current();
-    if (!m || !gm) return;
-    if (PlayerController* player = gm->Player.Get()) player->GetMoney(m->Amount);
-    if (Reception* r = self.Get()) r->_creditsOut += m->Amount;
-    gm->MoneyPool().Store(m->gameObject());
-  });
-}
-
-std::vector<Money*> Reception::PileObjects() const {
-  std::vector<Money*> out;
-  if (_Money)
-    for (const Ref<Money>& ref : *_Money)
-      if (Money* m = ref.Get()) out.push_back(m);
-  return out;
+  StartCoroutine(_Money.Collect(
+      world(), GameMgr::MaxInterval / static_cast<float>(PileCount()), [this] { _inPop = false; },
+      [self](int credits) {
+        if (Reception* r = self.Get()) r->_creditsOut += credits;
+      }));
 }
 
 // [SECTION] Machine interface and need queries

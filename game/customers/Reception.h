@@ -20,6 +20,7 @@
 #include <glm/vec3.hpp>
 
 #include "core/OrderedMap.h"
+#include "customers/MoneyPile.h"
 #include "machines/MachineCell.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -36,8 +37,6 @@ class Reception : public MachineCell {
   SUDS_COMPONENT(Reception)
  public:
   static constexpr float kColdSeconds = 0.5f;  // fresh money lies this long before collection
-  static constexpr int kBigPile = 30;          // above this a step pops count / 30 objects
-  static constexpr float kFlySeconds = 0.2f;   // a collected object's flight to the display
 
   // [SECTION] Set on the placed object
   Ref<GameObject> _MoneyRoot;
@@ -65,8 +64,8 @@ class Reception : public MachineCell {
 
   // [SECTION] For tests and the frontend
   ReceptionCarryArea* CarryArea(CarryType type) const;
-  int PileCount() const { return _Money ? static_cast<int>(_Money->size()) : 0; }
-  std::vector<Money*> PileObjects() const;
+  int PileCount() const { return _Money.Count(); }
+  std::vector<Money*> PileObjects() const { return _Money.Objects(); }
   bool InPop() const { return _inPop; }
   bool InCold() const { return _inCold; }
   // Credits laid on the pile and credits handed to the player, since start.
@@ -74,19 +73,16 @@ class Reception : public MachineCell {
   long long CreditsCollected() const { return _creditsOut; }
 
  private:
-  Routine GiveMoney(float interval);
   Routine Cold();
   // Pops the top object and sends it flying to the money display.
-  void PopOne();
   void BuildCarryAreas();
   // The neediest active areas' kinds, steps 1 and 2 of the need query.
   std::vector<CarryType> NeediestKinds() const;
 
-  std::optional<std::vector<Ref<Money>>> _Money;  // the pile; back() is the top
+  MoneyPile _Money;
   bool _inPop = false;
   bool _inCold = true;
   OrderedMap<CarryType, Ref<ReceptionCarryArea>> _carryAreas;
-  int _inFlight = 0;  // collected objects still flying to the display
   long long _creditsIn = 0;
   long long _creditsOut = 0;
 };

@@ -69,9 +69,10 @@ void VIPReception::OnTriggerStay(Collider* other) {
     StartCoroutine(MoveComplete());
     return;
   }
-  if (!_moneyObjs.empty() && !_inPop) {
+  if (PileCount() > 0 && !_inPop) {
     _inPop = true;
-    StartCoroutine(GiveMoney(GameMgr::MaxInterval / static_cast<float>(PileCount())));
+    StartCoroutine(_moneyObjs.Collect(world(), GameMgr::MaxInterval / static_cast<float>(PileCount()),
+                                      [this] { _inPop = false; }));
   }
 }
 
@@ -117,7 +118,7 @@ void VIPReception::CreatMoney(int Amount) {
     obj->transform().localPosition = CalculateMoneyLocalPos();
     obj->transform().SetEulerAngles({0.0f, world().random().Range(-5.0f, 5.0f), 0.0f});
     money->Amount = a;
-    _moneyObjs.emplace_back(money);
+    _moneyObjs.Push(money);
     Amount -= a;
   }
 }
@@ -130,56 +131,6 @@ glm::vec3 VIPReception::CalculateMoneyLocalPos() {
   const float j1 = world().random().Range(-0.05f, 0.05f);
   const float j2 = world().random().Range(-0.05f, 0.05f);
   return {static_cast<float>(-column) + j1, 0.2f * static_cast<float>(layer) + j2, 0.4f * static_cast<float>(row)};
-}
-
-Routine VIPReception::GiveMoney(float interval) {
-  if (PileCount() > 0) AudioMgr::PlayMoneyGet();
-  while (true) {
-    if (PileCount() == 0) {
-      // The save waits until the last flying credits are in the purse (never longer than a
-      // second, should a flight be dropped).
-      const double deadline = world().time().time + 1.0;
-      co_await WaitUntil([this, deadline] { return _inFlight == 0 || world().time().time >= deadline; });
-      if (PileCount() > 0) continue;
-      WriteGameSaveData();
-      co_return;
-    }
-    const int count = PileCount();
-    if (count > kBigPile) {
-      for (int i = 0, k = count / kBigPile; i < k; ++i) PopOne();
-    } else {
-      PopOne();
-      if (PileCount() == 0) _inPop = false;
-    }
-    co_await WaitForSeconds(interval);
-  }
-}
-
-void VIPReception::PopOne() {
-  Ref<Money> ref = _moneyObjs.back();
-  _moneyObjs.pop_back();
-  Money* money = ref.Get();
-  if (!money) return;
-  GameMgr* mgr = GameMgr::Current();
-  GameObject* obj = money->gameObject();
-  obj->SetParent(mgr ? mgr->CanvasCreditRoot.Get() : nullptr, true);
-  Ref<VIPReception> self(this);
-  ++_inFlight;
-  world().tweens().LocalMove(obj, glm::vec3(0.0f), kFlySeconds, [self, ref] {
-    if (VIPReception* r = self.Get()) --r->_inFlight;
-    Money* m = ref.Get();
-    GameMgr* gm = GameMgr::Current();
-    if (!m || !gm) return;
-    if (PlayerController* player = gm->Player.Get()) player->GetMoney(m->Amount);
-    gm->MoneyPool().Store(m->gameObject());
-  });
-}
-
-std::vector<Money*> VIPReception::PileObjects() const {
-  std::vector<Money*> out;
-  for (const Ref<Money>& ref : _moneyObjs)
-    if (Money* m = ref.Get()) out.push_back(m);
-  return out;
 }
 
 }  // namespace suds

@@ -19,6 +19,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "customers/MoneyPile.h"
 #include "machines/MachineCell.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -35,8 +36,6 @@ class VIPReception : public MachineCell {
  public:
   static constexpr float kLayGlide = 0.2f;       // an item's glide onto the counter top
   static constexpr float kCheckDelay = 0.2f;     // after a hand-over, before the VIP checks its order
-  static constexpr int kBigPile = 30;            // above this a step pops count / 30 objects
-  static constexpr float kFlySeconds = 0.2f;     // a collected object's flight to the display
 
   // [SECTION] Set on the placed object
   Ref<GameObject> _vipRoot;    // where the camera looks when the first VIP arrives
@@ -56,8 +55,8 @@ class VIPReception : public MachineCell {
 
   // [SECTION] For tests and the frontend
   CustomerVIP* Vip() const { return _vip.Get(); }
-  int PileCount() const { return static_cast<int>(_moneyObjs.size()); }
-  std::vector<Money*> PileObjects() const;
+  int PileCount() const { return _moneyObjs.Count(); }
+  std::vector<Money*> PileObjects() const { return _moneyObjs.Objects(); }
   int CachedCount() const { return static_cast<int>(_cacheItems.size()); }
   bool InPop() const { return _inPop; }
 
@@ -66,14 +65,11 @@ class VIPReception : public MachineCell {
   // Lays the handed items on the counter top, after those already there.
   void LayOnCounter(const std::vector<CarryItem*>& items);
   Routine MoveComplete();
-  Routine GiveMoney(float interval);
-  void PopOne();
 
   bool _inPop = false;
-  std::vector<Ref<Money>> _moneyObjs;  // the pile; back() is the top
+  MoneyPile _moneyObjs;
   Ref<CustomerVIP> _vip;
   std::vector<Ref<CarryItem>> _cacheItems;
-  int _inFlight = 0;  // collected objects still flying to the display
 };
 
 }  // namespace suds

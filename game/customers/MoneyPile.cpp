@@ -1,0 +1,62 @@
+#include "customers/MoneyPile.h"
+
+#include "carry/PlayerController.h"
+#include "core/GameMgr.h"
+#include "core/SaveSystem.h"
+#include "platform/World.h"
+#include "presentation/AudioMgr.h"
+
+namespace suds {
+
+std::vector<Money*> MoneyPile::Objects() const {
+  std::vector<Money*> out;
+  for (const Ref<Money>& ref : _objects)
+    if (Money* m = ref.Get()) out.push_back(m);
+  return out;
+}
+
+void MoneyPile::PopOne(World& world, const std::function<void(int)>& landed) {
+  if (_objects.empty()) return;
+  Ref<Money> ref = _objects.back();
+  _objects.pop_back();
+  Money* money = ref.Get();
+  if (!money) return;
+  GameMgr* mgr = GameMgr::Current();
+  GameObject* obj = money->gameObject();
+  obj->SetParent(mgr ? mgr->CanvasCreditRoot.Get() : nullptr, true);
+  ++*_inFlight;
+  world.tweens().LocalMove(obj, glm::vec3(0.0f), kFlySeconds, [inFlight = _inFlight, ref, landed] {
+    --*inFlight;
+    Money* m = ref.Get();
+    GameMgr* gm = GameMgr::Current();
+    if (!m || !gm) return;
+    if (PlayerController* player = gm->Player.Get()) player->GetMoney(m->Amount);
+    if (landed) landed(m->Amount);
+    gm->MoneyPool().Store(m->gameObject());
+  });
+}
+
+Routine MoneyPile::Collect(World& world, float interval, std::function<void()> emptied,
+                           std::function<void(int)> landed) {
+  if (Count() > 0) AudioMgr::PlayMoneyGet();
+  while (true) {
+    if (Count() == 0) {
+      const double deadline = world.time().time + 1.0;
+      co_await WaitUntil([this, &world, deadline] { return Settled() || world.time().time >= deadline; });
+      if (Count() > 0) continue;
+      WriteGameSaveData();
+      co_return;
+    }
+    const int count = Count();
+    if (count > kBigPile) {
+      for (int i = 0, k = count / kBigPile; i < k; ++i) PopOne(world, landed);
+    } else {
+      PopOne(world, landed);
+      if (Count() == 0 && emptied) emptied();
+    }
+    // Never less than one frame: a wait this short ends at the next frame's routines.
+    co_await WaitForSeconds(interval);
+  }
+}
+
+}  // namespace suds
