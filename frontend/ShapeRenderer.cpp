@@ -13,6 +13,7 @@
 
 #include "frontend/Motion.h"
 #include "frontend/SceneCamera.h"
+#include "platform/LineRenderer.h"
 #include "platform/Shape.h"
 #include "platform/World.h"
 
@@ -125,6 +126,21 @@ bool Closed(ShapeKind kind) { return kind != ShapeKind::Quad; }
 
 }  // namespace
 
+std::optional<LineBox> LineAsBox(const glm::vec3& from, const glm::vec3& to, float width) {
+  const glm::vec3 along = to - from;
+  const float length = glm::length(along);
+  if (!(length > 1e-5f) || !std::isfinite(length) || !(width > 0.0f) || !std::isfinite(width)) return std::nullopt;
+  const glm::vec3 z = along / length;
+  // Any side axis will do for a square box; world up unless the line itself stands upright.
+  const glm::vec3 up = std::abs(z.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+  const glm::vec3 x = glm::normalize(glm::cross(up, z));
+  const glm::vec3 y = glm::cross(z, x);
+  LineBox box;
+  box.model = glm::mat4(glm::vec4(x, 0), glm::vec4(y, 0), glm::vec4(z, 0), glm::vec4((from + to) * 0.5f, 1));
+  box.size = {width, width, length};
+  return box;
+}
+
 bool ShapeRenderer::Init() {
   _meshes.Build();
   const bool lit = _lit.Build("lit", kLitVertex, kLitFragment);
@@ -173,8 +189,11 @@ void ShapeRenderer::Visit(const GameObject& object, const glm::mat4& parentWorld
   if (!object.activeSelf() || object.destroyed()) return;
   glm::mat4 world = parentWorld * LocalMatrix(object.transform());
   if (const glm::mat4* extra = motion.Find(&object)) world = world * *extra;
-  for (const auto& c : object.components())
-    if (const auto* shape = dynamic_cast<const Shape*>(c.get()); shape && shape->enabled()) AddShape(*shape, world);
+  for (const auto& c : object.components()) {
+    if (!c->enabled()) continue;
+    if (const auto* shape = dynamic_cast<const Shape*>(c.get())) AddShape(*shape, world);
+    else if (const auto* line = dynamic_cast<const LineRenderer*>(c.get())) AddLine(*line);
+  }
   for (const GameObject* child : object.children()) Visit(*child, world, motion);
 }
 
@@ -193,6 +212,17 @@ void ShapeRenderer::AddShape(const Shape& shape, const glm::mat4& world) {
   if (shape.kind != ShapeKind::Quad && footprint < kShadowFootprintMax) AddShadow(centre, footprint);
   if (!shape.label.empty() && std::max({extent.x, extent.y, extent.z}) >= kLabelMinExtent)
     _labels.push_back({centre + glm::vec3(0, extent.y * 0.5f + 0.15f, 0), shape.label});
+}
+
+// A line's points are already in world space: the object's own transform and motion do not move it.
+// It casts no shadow (a blob under a long pipe would mark only its middle) and has no label.
+void ShapeRenderer::AddLine(const LineRenderer& line) {
+  const std::optional<LineBox> box = LineAsBox(line.GetPosition(0), line.GetPosition(1), line.width);
+  if (!box) return;
+  const Color& c = line.color;
+  const float rgba[4] = {c.r, c.g, c.b, c.a};
+  const ShapeMaterial material = c.a < 1.0f ? ShapeMaterial::Translucent : ShapeMaterial::Opaque;
+  Push(ShapeKind::Box, material, box->model, box->size, box->size, rgba);
 }
 
 void ShapeRenderer::AddShadow(const glm::vec3& centre, float footprint) {

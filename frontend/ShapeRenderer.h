@@ -1,7 +1,8 @@
 #pragma once
 // ShapeRenderer: draws every active Shape of the world, one instanced draw per shape kind,
 // material and mesh detail, with a light from above and blob shadows under things that stand
-// on the floor.
+// on the floor. Enabled LineRenderers join the box batches as thin boxes, so pipes cost no
+// draw call of their own.
 // Read SceneCamera.h and Meshes.h first.
 //
 // [SECTION] Materials
@@ -14,6 +15,7 @@
 // issues the non-empty batches (solid shapes with back faces culled). Labels() gives the big shapes' labels for the HUD to write.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +34,15 @@ struct SceneCamera;
 
 enum class ShapeMaterial { Opaque, Translucent };
 constexpr int kShapeMaterialCount = 2;
+
+// A line as a unit box: `model` puts the box's z axis along the line (a rotation without
+// mirroring, centred on the midpoint), `size` is width x width x length.
+struct LineBox {
+  glm::mat4 model;
+  glm::vec3 size;
+};
+// Nothing for a line of no length or no width: there is nothing to see.
+std::optional<LineBox> LineAsBox(const glm::vec3& from, const glm::vec3& to, float width);
 
 struct ShapeLabel {
   glm::vec3 anchor;  // world point just above the shape
@@ -54,6 +65,7 @@ class ShapeRenderer {
  private:
   void Visit(const GameObject& object, const glm::mat4& parentWorld, const MotionMap& motion);
   void AddShape(const class Shape& shape, const glm::mat4& world);
+  void AddLine(const class LineRenderer& line);
   void AddShadow(const glm::vec3& centre, float footprint);
   // [in] extent: the shape's world size, for culling and detail.
   void Push(ShapeKind kind, ShapeMaterial material, const glm::mat4& model, const glm::vec3& size,

@@ -5,6 +5,7 @@
 
 #include "core/CarryItem.h"
 #include "core/GameMgr.h"
+#include "customers/PathWalk.h"
 #include "customers/ShopperMgr.h"
 #include "platform/Animator.h"
 #include "platform/Fields.h"
@@ -80,28 +81,16 @@ void Customer::FixedUpdate() {
   if (_hasPath && !_stopMove && _curPathPoint < static_cast<int>(_path.vectorPath.size())) {
     const float dt = world().time().deltaTime;
     const glm::vec3 pos = transform().position();
-    const glm::vec3 w = _path.vectorPath[_curPathPoint];
-    const glm::vec3 point(w.x, pos.y, w.z);
-    const glm::vec3 delta = point - pos;
-    const float d = glm::length(delta);
-    const glm::vec3 dir = d > 0.0f ? delta / d : glm::vec3(0.0f);
-    if (d < kArriveDistance) {
-      transform().SetPosition(point);
+    const WalkStep s = StepTowardWaypoint(pos, _path.vectorPath[_curPathPoint], _moveSpeed * dt, kArriveDistance);
+    // A snapped customer stands on the waypoint when its arrival runs; a last stride is taken
+    // after it, so a walk the arrival starts sets off from where the customer stood.
+    if (s.snapped) transform().SetPosition(s.to);
+    if (s.reached) {
       ++_curPathPoint;
       CheckLastPoint();
-    } else {
-      glm::vec3 step = dir * _moveSpeed * dt;
-      if (d < glm::length(step)) {
-        step = dir * d;
-        ++_curPathPoint;
-        CheckLastPoint();
-      }
-      transform().localPosition += step;
     }
-    if (d > 0.0f) {
-      const float t = std::clamp(2.0f * _moveSpeed * dt, 0.0f, 1.0f);
-      transform().SetRotation(glm::slerp(transform().rotation(), Transform::LookRotation(dir), t));
-    }
+    if (!s.snapped) transform().localPosition += s.to - pos;
+    transform().SetRotation(TurnToward(transform().rotation(), s.facing, 2.0f * _moveSpeed * dt));
   }
   if (GameObject* bubble = _Bubble.Get()) bubble->transform().SetRotation(_bubleRatation);
   SetAnimBool("Walk", !_stopMove);

@@ -7,6 +7,7 @@
 
 #include "core/CarryItem.h"
 #include "core/GameMgr.h"
+#include "customers/PathWalk.h"
 #include "machines/MachineCell.h"
 #include "machines/MachineMgr.h"
 #include "platform/Animator.h"
@@ -83,24 +84,11 @@ void Donator::OnPathCompeleted(const Path& path) {
 void Donator::FixedUpdate() {
   if (_hasPath && !_stopMove && _curPathPoint < static_cast<int>(_path.vectorPath.size())) {
     const float dt = world().time().deltaTime;
-    const glm::vec3 pos = transform().position();
-    const glm::vec3 w = _path.vectorPath[_curPathPoint];
-    const glm::vec3 point(w.x, pos.y, w.z);
-    const glm::vec3 delta = point - pos;
-    const float d = glm::length(delta);
-    const glm::vec3 dir = d > 0.0f ? delta / d : glm::vec3(0.0f);
-    if (d < kArriveDistance) {
-      transform().SetPosition(point);
-      ++_curPathPoint;
-    } else {
-      const float step = std::min(_moveSpeed * dt, d);
-      if (step >= d) ++_curPathPoint;
-      transform().SetPosition(pos + dir * step);
-    }
-    if (d > 0.0f) {
-      const float t = std::clamp(2.0f * _moveSpeed * dt, 0.0f, 1.0f);
-      transform().SetRotation(glm::slerp(transform().rotation(), Transform::LookRotation(dir), t));
-    }
+    const WalkStep s =
+        StepTowardWaypoint(transform().position(), _path.vectorPath[_curPathPoint], _moveSpeed * dt, kArriveDistance);
+    transform().SetPosition(s.to);
+    if (s.reached) ++_curPathPoint;
+    transform().SetRotation(TurnToward(transform().rotation(), s.facing, 2.0f * _moveSpeed * dt));
     CheckLastPoint();
   }
   SetAnimBool("Walk", !_stopMove);

@@ -15,6 +15,7 @@
 #include "core/Game.h"
 #include "frontend/FrontendMain.h"
 #include "frontend/SceneCamera.h"
+#include "platform/LineRenderer.h"
 #include "platform/Shape.h"
 #include "platform/World.h"
 
@@ -108,6 +109,41 @@ TEST_F(ScreenshotTest, ShippedShopShowsItsColoursWhereTheWorldPutsThem) {
   // One instanced draw per kind and material, plus the HUD: well inside the budget.
   EXPECT_GT(stats.instances, 10);
   EXPECT_LE(stats.draws(), 40);
+}
+
+// A pipe-like line hung above the player shows in its colour along its length; a disabled one
+// beside it does not show at all.
+TEST_F(ScreenshotTest, EnabledLineShowsAndDisabledLineDoesNot) {
+  World& world = _game->world();
+  GameObject* player = world.FindPath("Shop/Player");
+  ASSERT_NE(player, nullptr);
+  const glm::vec3 above = player->transform().position() + glm::vec3(0, 2.5f, 0);
+  const auto addLine = [&](const char* name, glm::vec3 offset, Color color, bool enabled) {
+    auto* line = world.CreateObject(name)->AddComponent<LineRenderer>();
+    line->width = 0.4f;
+    line->color = color;
+    line->SetPosition(0, above + offset - glm::vec3(1.5f, 0, 0));
+    line->SetPosition(1, above + offset + glm::vec3(1.5f, 0, 0));
+    line->SetEnabled(enabled);
+    return line;
+  };
+  const LineRenderer* shown = addLine("Shown line", {0, 0, 0}, {1, 0, 1, 1}, true);
+  const LineRenderer* hidden = addLine("Hidden line", {0, 0, 1.2f}, {0, 1, 1, 1}, false);
+
+  const Picture pic = RenderScreenshot(*_game, {.file = {}, .seconds = 0.0f, .width = 640, .height = 360});
+  if (pic.width == 0) GTEST_SKIP() << "no offscreen OpenGL context on this machine";
+  const SceneCamera camera = SceneCamera::FromWorld(world, pic.width, pic.height);
+  const auto pointOf = [](const LineRenderer* l, float t) { return glm::mix(l->GetPosition(0), l->GetPosition(1), t); };
+  for (float t : {0.2f, 0.5f, 0.8f}) {
+    const auto at = camera.ToScreen(pointOf(shown, t));
+    ASSERT_TRUE(at.has_value());
+    const Rgb px = PixelAt(pic, *at);
+    EXPECT_TRUE(px.r > 110 && px.b > 110 && px.g < 60) << "line at " << t << ": " << px.r << "," << px.g << "," << px.b;
+  }
+  const auto hiddenAt = camera.ToScreen(pointOf(hidden, 0.5f));
+  ASSERT_TRUE(hiddenAt.has_value());
+  const Rgb px = PixelAt(pic, *hiddenAt);
+  EXPECT_FALSE(px.g > 110 && px.b > 110 && px.r < 60) << "disabled line drawn: " << px.r << "," << px.g << "," << px.b;
 }
 
 TEST_F(ScreenshotTest, ScreenshotFileIsWritten) {
