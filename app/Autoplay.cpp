@@ -16,6 +16,8 @@
 #include "machines/BuyArea.h"
 #include "machines/ClothesCreator.h"
 #include "machines/DryMachine.h"
+#include "machines/IroningMachine.h"
+#include "machines/IroningMachineAreas.h"
 #include "machines/MachineCell.h"
 #include "machines/MachineMgr.h"
 #include "platform/GameObject.h"
@@ -34,10 +36,25 @@ constexpr double kFillPause = 0.4;      // items come 0.1 s apart; this long wit
 constexpr double kBlockedSeconds = 1.5;  // walking this long without getting closer: blocked
 constexpr double kIdleSeconds = 20;     // nothing changed in the shop this long: stuck
 constexpr double kDetourSeconds = 0.6;
+constexpr int kBlockedTries = 3;        // detours toward one station before it is avoided
+constexpr double kAvoidSeconds = 30;
 
 float FlatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
 bool IsActive(MachineCell* m) { return m && m->LockState() == MachineLockState::Active; }
+
+// Where a carrier stands to hand items to a machine or take its output: the trigger volume, which
+// for a bench lies in front of it rather than on its stacks.
+glm::vec3 PutSpot(MachineCell& m) {
+  if (auto* bench = dynamic_cast<IroningMachine*>(&m))
+    if (IroningPutArea* area = bench->PutArea()) return area->transform().position();
+  return m.GetPutCellPos();
+}
+glm::vec3 OutSpot(MachineCell& m) {
+  if (auto* bench = dynamic_cast<IroningMachine*>(&m))
+    if (IroningOutArea* area = bench->OutArea()) return area->transform().position();
+  return m.GetOutCellPos();
+}
 
 // Every placed machine, active or not, in the game manager's order.
 template <class F>
@@ -131,8 +148,9 @@ bool Autoplay::KeepFilling(PlayerController& player) {
 }
 
 Autoplay::Goal Autoplay::PlanWhileHolding(CarryType held) {
-  if (MachineCell* m = MachineTaking(held)) return {m->GetPutCellPos(), 0.15f, true};
-  if (MachineCell* c = CounterTaking(held)) return {c->GetTargetPos(held), 0.3f, true};
+  // Customers first: a machine only gets what the counter has no room for.
+  if (MachineCell* c = CounterTaking(held)) return {c->GetTargetPos(held), 0.3f, true, c->Id};
+  if (MachineCell* m = MachineTaking(held)) return {PutSpot(*m), 0.15f, true, m->Id};
   return {};
 }
 
@@ -143,13 +161,13 @@ Autoplay::Goal Autoplay::PlanEmptyHanded(PlayerController& player) {
   MachineCell* stack = nullptr;
   MachineCell* source = nullptr;
   ForEachMachine([&](MachineCell& m) {
-    if (!IsActive(&m) || !m.HaveOutcome()) return;
+    if (!IsActive(&m) || !m.HaveOutcome() || Avoided(m)) return;
     const CarryType kind = m.GetOutcomeType();
     if (!stack && dynamic_cast<ClothesCreator*>(&m) == nullptr && m.GetOutCount() > 0 && SomeoneTakes(kind))
       stack = &m;
     if (!source && dynamic_cast<ClothesCreator*>(&m) != nullptr && MachineTaking(kind)) source = &m;
   });
-  if (stack) return {stack->GetOutCellPos(), 0.15f, true};
+  if (stack) return {OutSpot(*stack), 0.15f, true, stack->Id};
   if (source) {
     const glm::vec3 at = source->GetOutCellPos();
     if (FlatDistance(at, player.transform().position()) <= 0.15f) {
@@ -157,7 +175,7 @@ Autoplay::Goal Autoplay::PlanEmptyHanded(PlayerController& player) {
       _lastGainAt = PlayedSeconds();  // give the source its first item's time
       return {};
     }
-    return {at, 0.15f, true};
+    return {at, 0.15f, true, source->Id};
   }
   return {};
 }
@@ -192,7 +210,7 @@ std::optional<glm::vec3> Autoplay::AffordablePad() const {
 MachineCell* Autoplay::MachineTaking(CarryType type) const {
   MachineCell* found = nullptr;
   ForEachMachine([&](MachineCell& m) {
-    if (found || !IsActive(&m) || m.GetIncomeType() != type || m.State != MachineState::Idle) return;
+    if (found || !IsActive(&m) || m.GetIncomeType() != type || m.State != MachineState::Idle || Avoided(m)) return;
     if (!m.CheckPutFull() && !m.CheckOutFull() && m.GetOutCount() == 0) found = &m;
   });
   return found;
@@ -201,7 +219,7 @@ MachineCell* Autoplay::MachineTaking(CarryType type) const {
 MachineCell* Autoplay::CounterTaking(CarryType type) const {
   MachineCell* found = nullptr;
   ForEachMachine([&](MachineCell& m) {
-    if (!found && IsActive(&m) && dynamic_cast<Reception*>(&m) && !m.CheckPutFull(type)) found = &m;
+    if (!found && IsActive(&m) && dynamic_cast<Reception*>(&m) && !Avoided(m) && !m.CheckPutFull(type)) found = &m;
   });
   return found;
 }
@@ -262,6 +280,7 @@ void Autoplay::WatchProgress(const Goal& goal, glm::vec3 here) {
   const bool blocked = goal.valid && d > goal.tolerance && now - _bestAt > kBlockedSeconds;
   const bool idle = now - _stampAt > kIdleSeconds;
   if (!blocked && !idle) return;
+  if (blocked) NoteBlocked(goal, now);
   // Turn a quarter more each time, so repeated detours try every side.
   static constexpr glm::vec2 kTurns[] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
   _detourDir = kTurns[_detours++ % 4];
@@ -269,6 +288,22 @@ void Autoplay::WatchProgress(const Goal& goal, glm::vec3 here) {
   _bestAt = now + kDetourSeconds;
   _stampAt = now;
   _atSource = false;
+}
+
+bool Autoplay::Avoided(const MachineCell& m) const {
+  auto it = _avoidUntil.find(m.Id);
+  return it != _avoidUntil.end() && PlayedSeconds() < it->second;
+}
+
+// A station the walk keeps failing to reach (its spot inside a wall or a body) is left alone for
+// a while, so the rest of the shop keeps working.
+void Autoplay::NoteBlocked(const Goal& goal, double now) {
+  if (goal.machine == 0) return;
+  _blockedTimes = goal.machine == _blockedMachine ? _blockedTimes + 1 : 1;
+  _blockedMachine = goal.machine;
+  if (_blockedTimes < kBlockedTries) return;
+  _avoidUntil[goal.machine] = now + kAvoidSeconds;
+  _blockedTimes = 0;
 }
 
 void Autoplay::CountPurchases() {

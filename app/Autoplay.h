@@ -15,6 +15,7 @@
 // [SECTION] Unsticking. When the distance to the target stops shrinking while walking, or nothing
 // in the shop changes for a long time, it walks a short way elsewhere and then plans afresh.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -57,6 +58,7 @@ class Autoplay {
     glm::vec3 pos{0.0f};
     float tolerance = 0.15f;
     bool valid = false;
+    int32_t machine = 0;  // the station it serves, if any: a blocked one is avoided a while
   };
 
   PlayerController* Player() const;
@@ -75,6 +77,8 @@ class Autoplay {
   void Steer(const Goal& goal, glm::vec3 here);
   void WatchProgress(const Goal& goal, glm::vec3 here);
   void CountPurchases();
+  bool Avoided(const MachineCell& m) const;
+  void NoteBlocked(const Goal& goal, double now);
 
   Game& _game;
   int64_t _frames = 0;
@@ -97,6 +101,9 @@ class Autoplay {
   double _detourUntil = -1;
   glm::vec2 _detourDir{1, 0};
   int _detours = 0;
+  int32_t _blockedMachine = 0;
+  int _blockedTimes = 0;
+  std::map<int32_t, double> _avoidUntil;  // machine id -> game time it may be tried again
 
   bool _warnedNoPlayer = false;
   bool _warnedPanel = false;
