@@ -155,6 +155,7 @@ Autoplay::Goal Autoplay::PlanWhileHolding(CarryType held) {
 }
 
 Autoplay::Goal Autoplay::PlanEmptyHanded(PlayerController& player) {
+  if (WorkingABench()) return {};  // walking would stop the work
   if (auto pile = MoneyPile()) return {*pile, 0.3f, true};
   if (auto pad = AffordablePad()) return {*pad, 0.15f, true};
   // A finished stack someone takes, then a source whose kind a free machine takes.
@@ -163,11 +164,14 @@ Autoplay::Goal Autoplay::PlanEmptyHanded(PlayerController& player) {
   ForEachMachine([&](MachineCell& m) {
     if (!IsActive(&m) || !m.HaveOutcome() || Avoided(m)) return;
     const CarryType kind = m.GetOutcomeType();
-    if (!stack && dynamic_cast<ClothesCreator*>(&m) == nullptr && m.GetOutCount() > 0 && SomeoneTakes(kind))
+    // Take a stack only when all of it has somewhere to go: the hands cannot put anything down.
+    if (!stack && dynamic_cast<ClothesCreator*>(&m) == nullptr && m.GetOutCount() > 0 &&
+        RoomFor(kind) >= m.GetOutCount())
       stack = &m;
     if (!source && dynamic_cast<ClothesCreator*>(&m) != nullptr && MachineTaking(kind)) source = &m;
   });
   if (stack) return {OutSpot(*stack), 0.15f, true, stack->Id};
+  if (MachineCell* bench = BenchToWork()) return {PutSpot(*bench), 0.15f, true, bench->Id};
   if (source) {
     const glm::vec3 at = source->GetOutCellPos();
     if (FlatDistance(at, player.transform().position()) <= 0.15f) {
@@ -224,7 +228,41 @@ MachineCell* Autoplay::CounterTaking(CarryType type) const {
   return found;
 }
 
-bool Autoplay::SomeoneTakes(CarryType type) const { return MachineTaking(type) || CounterTaking(type); }
+// Free places for `type` on the counters' areas and the idle benches' put stacks.
+int Autoplay::RoomFor(CarryType type) const {
+  int room = 0;
+  ForEachMachine([&](MachineCell& m) {
+    if (!IsActive(&m) || Avoided(m)) return;
+    if (auto* counter = dynamic_cast<Reception*>(&m)) {
+      if (!counter->CheckPutFull(type)) room += m.Maxput - counter->GetItemCount(type);
+    } else if (auto* bench = dynamic_cast<IroningMachine*>(&m)) {
+      if (bench->PutType == type && !bench->CheckPutFull())
+        room += m.Maxput - static_cast<int>(bench->PutCells.size());
+    }
+  });
+  return room;
+}
+
+// An unstaffed bench with input waiting and somewhere for its output to go.
+MachineCell* Autoplay::BenchToWork() const {
+  MachineCell* found = nullptr;
+  ForEachMachine([&](MachineCell& m) {
+    auto* bench = dynamic_cast<IroningMachine*>(&m);
+    if (found || !bench || !IsActive(&m) || Avoided(m) || bench->HasActiveWorker() || bench->PutCells.empty()) return;
+    if (!m.CheckOutFull() && RoomFor(bench->OutType) > bench->GetOutCount()) found = &m;
+  });
+  return found;
+}
+
+// The player is at an unstaffed bench that is working: it stops if the player walks.
+bool Autoplay::WorkingABench() const {
+  bool working = false;
+  ForEachMachine([&](MachineCell& m) {
+    auto* bench = dynamic_cast<IroningMachine*>(&m);
+    if (bench && IsActive(&m) && !bench->HasActiveWorker() && m.State == MachineState::Working) working = true;
+  });
+  return working;
+}
 
 // What the idle washers of `type` can take between them; the hands' capacity caps it anyway.
 int Autoplay::FreeLoad(CarryType type) const {

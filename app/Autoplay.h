@@ -72,7 +72,9 @@ class Autoplay {
   std::optional<glm::vec3> AffordablePad() const;
   MachineCell* MachineTaking(CarryType type) const;
   MachineCell* CounterTaking(CarryType type) const;
-  bool SomeoneTakes(CarryType type) const;
+  int RoomFor(CarryType type) const;
+  MachineCell* BenchToWork() const;
+  bool WorkingABench() const;
   int FreeLoad(CarryType type) const;
   void Steer(const Goal& goal, glm::vec3 here);
   void WatchProgress(const Goal& goal, glm::vec3 here);
