@@ -7,7 +7,8 @@
 //   std::puts(bot.SummaryJson().c_str());
 //
 // [SECTION] How it plays. Every frame it picks one target from what the shop shows (the money pile,
-// a pad it can pay off, a finished stack, a free washer, the counter, the basket) and steers toward
+// a pad it can pay off, a finished stack with room for all of it, an unstaffed bench with input,
+// the counter before a free machine, the basket) and steers toward
 // it by the pointer only, exactly as a finger would: press at an anchor, hold off it toward the
 // target, lift when there. The only other thing it touches is a button, tapped through
 // Button::Click (the upgrade panel's Close). It is deterministic: same seed, same game.
