@@ -1,7 +1,12 @@
 #include "Commands.h"
 
-#include <cstdio>
+#include <stdlib.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "Autoplay.h"
 #include "CommandLine.h"
 #include "core/Game.h"
 #include "core/GameSaveData.h"
@@ -45,21 +50,48 @@ int RunHeadless(const std::vector<std::string>& args) {
   double seconds = 10;
   if (!ReadGameOptions(args, options) || !ReadGameTime(args, seconds)) return 2;
 
+  // An autoplay run starts a new game and must not overwrite the player's own save.
+  const bool autoplay = Has(args, "--autoplay");
+  std::filesystem::path scratch;
+  if (autoplay && !ValueOf(args, "--data-dir")) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "suds-autoplay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      std::fprintf(stderr, "autoplay: cannot make a scratch data folder\n");
+      return 1;
+    }
+    scratch = options.dataDir = pattern;
+  }
   Log::SetMinLevel(LogLevel::Warn);
   Game game(options);
-  if (!game.Start()) return 1;  // the start-up has logged the report
+  std::error_code ec;
+  if (!game.Start()) {  // the start-up has logged the report
+    if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
+    return 1;
+  }
+  // With --autoplay the game plays itself through the pointer; else nobody touches it.
+  std::optional<Autoplay> bot;
+  if (autoplay) bot.emplace(game);
+  const auto run = [&](double s) {
+    if (bot) bot->RunSeconds(s);
+    else game.RunSeconds(static_cast<float>(s));
+  };
   // A line after every game minute, then the rest of the time.
   double played = 0;
   while (played + 60 <= seconds) {
-    game.RunSeconds(60);
+    run(60);
     played += 60;
     PrintProgress(played);
   }
-  game.RunSeconds(static_cast<float>(seconds - played));
-  const GameSaveData& save = SaveData();
-  std::printf("{\"seconds\": %.2f, \"money\": %d, \"activeMachines\": %d}\n", seconds, save.Money,
-              save.ActiveMachineIds.Count());
+  run(seconds - played);
+  if (bot) {
+    std::puts(bot->SummaryJson().c_str());
+  } else {
+    const GameSaveData& save = SaveData();
+    std::printf("{\"seconds\": %.2f, \"money\": %d, \"activeMachines\": %d}\n", seconds, save.Money,
+                save.ActiveMachineIds.Count());
+  }
   game.Shutdown();
+  if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
   return 0;
 }
 

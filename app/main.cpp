@@ -21,6 +21,8 @@ const char* kUsage =
     "\n"
     "options:\n"
     "  --headless             run with no window\n"
+    "  --autoplay             with --headless: the game plays itself and prints a JSON summary;\n"
+    "                         without --data-dir it plays in a fresh folder, not your save\n"
     "  --minutes M            game time to run headless, in minutes\n"
     "  --seconds S            game time to run headless, in seconds\n"
     "  --seed N               seed of the random source (default 1)\n"
