@@ -1,5 +1,7 @@
 #include "platform/Prefab.h"
 
+#include <algorithm>
+
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -19,6 +21,7 @@ constexpr int kMaxDepth = 64;
 class ErrorRecorder : public nlohmann::json_sax<json> {
  public:
   std::string message;
+  size_t position = 0;
   bool null() override { return true; }
   bool boolean(bool) override { return true; }
   bool number_integer(number_integer_t) override { return true; }
@@ -31,7 +34,8 @@ class ErrorRecorder : public nlohmann::json_sax<json> {
   bool end_object() override { return true; }
   bool start_array(std::size_t) override { return true; }
   bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+  bool parse_error(std::size_t pos, const std::string&, const nlohmann::detail::exception& ex) override {
+    position = pos;
     message = ex.what();
     const size_t tagEnd = message.find("] ");
     if (message.rfind("[json.exception", 0) == 0 && tagEnd != std::string::npos) message.erase(0, tagEnd + 2);
@@ -56,12 +60,14 @@ std::string Join(const std::string& base, const std::string& name) { return base
 
 // [SECTION] JSON files
 
-bool ParseJsonText(const std::string& text, json& out, std::string& problem) {
-  out = json::parse(text, nullptr, false);
+bool ParseJsonText(const std::string& text, json& out, std::string& problem, bool allowComments,
+                   size_t* errorOffset) {
+  out = json::parse(text, nullptr, false, allowComments);
   if (!out.is_discarded()) return true;
   ErrorRecorder recorder;
-  json::sax_parse(text, &recorder);
+  json::sax_parse(text, &recorder, nlohmann::detail::input_format_t::json, true, allowComments);
   problem = recorder.message.empty() ? "not valid JSON" : recorder.message;
+  if (errorOffset) *errorOffset = std::min(recorder.position, text.size());
   return false;
 }
 

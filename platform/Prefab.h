@@ -50,7 +50,10 @@ class Prefab : public Resource {
 // Reads a JSON file without exceptions. On failure returns false and sets `problem` to
 // "line L, column C: ..." (or why the file could not be read).
 bool ReadJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& problem);
-bool ParseJsonText(const std::string& text, nlohmann::json& out, std::string& problem);
+// The same for a text. `allowComments` accepts // and /* */ comments (files a designer edits);
+// `errorOffset`, if given, receives the byte offset where the text stopped being JSON.
+bool ParseJsonText(const std::string& text, nlohmann::json& out, std::string& problem, bool allowComments = false,
+                   size_t* errorOffset = nullptr);
 
 // Builds object trees from JSON into one world. Every object is made inactive-rooted, so nothing
 // wakes until Finish() hands the trees over; Abandon() destroys them unseen. Use inside a

@@ -7,44 +7,21 @@
 #include <set>
 
 #include "platform/Log.h"
+#include "platform/Prefab.h"
 
 namespace suds {
 namespace {
 
 using nlohmann::json;
 
-// Finds where a JSON text stops being JSON, without exceptions: the DOM parser only says
-// "discarded", the SAX interface says where.
-class SyntaxErrorFinder : public nlohmann::json_sax<json> {
- public:
-  std::size_t position = 0;
-  std::string message;
-
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t pos, const std::string&, const nlohmann::detail::exception& ex) override {
-    position = pos;
-    message = ex.what();
-    return false;
-  }
-};
-
-std::string SyntaxError(std::string_view text, const std::string& file) {
-  SyntaxErrorFinder finder;
-  json::sax_parse(text.begin(), text.end(), &finder, nlohmann::detail::input_format_t::json, true, true);
-  size_t upTo = std::min(finder.position, text.size());
-  long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(upTo), '\n');
-  return file + ":" + std::to_string(line) + ": not valid JSON: " + finder.message;
+// "file:line: not valid JSON: ..." for a text the parser refused.
+std::string SyntaxError(const std::string& text, const std::string& file) {
+  json ignored;
+  std::string problem;
+  size_t offset = 0;
+  ParseJsonText(text, ignored, problem, true, &offset);
+  const long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n');
+  return file + ":" + std::to_string(line) + ": not valid JSON: " + problem;
 }
 
 bool IsInt32(const json& v) {
@@ -86,7 +63,7 @@ bool ReadConfigJson(std::string_view text, const std::string& file, ConfigData& 
                     std::vector<std::string>& errors) {
   json doc = json::parse(text.begin(), text.end(), nullptr, false, true);
   if (doc.is_discarded()) {
-    errors.push_back(SyntaxError(text, file));
+    errors.push_back(SyntaxError(std::string(text), file));
     return false;
   }
   if (!doc.is_object()) {
