@@ -6,10 +6,10 @@
 #include <glm/geometric.hpp>
 
 #include "carry/PlayerController.h"
-#include "core/Game.h"
-#include "core/GameMgr.h"
-#include "core/GameSaveData.h"
-#include "core/SaveSystem.h"
+#include "shop/Game.h"
+#include "shop/GameMgr.h"
+#include "save/GameSaveData.h"
+#include "save/SaveSystem.h"
 #include "customers/Reception.h"
 #include "customers/ReceptionCarryArea.h"
 #include "customers/ShopperMgr.h"

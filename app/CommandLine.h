@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
+#include "shop/Game.h"
 
 namespace suds {
 

@@ -8,9 +8,9 @@
 
 #include "Autoplay.h"
 #include "CommandLine.h"
-#include "core/Game.h"
-#include "core/GameSaveData.h"
-#include "core/SaveSystem.h"
+#include "shop/Game.h"
+#include "save/GameSaveData.h"
+#include "save/SaveSystem.h"
 #include "customers/ShopperMgr.h"
 #include "machines/MachineMgr.h"
 #include "platform/Log.h"

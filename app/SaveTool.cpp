@@ -4,9 +4,9 @@
 #include <iostream>
 #include <iterator>
 
-#include "core/GameSaveDataCodec.h"
-#include "core/GameSaveDataJson.h"
-#include "core/GameSaveDataStore.h"
+#include "save/GameSaveDataCodec.h"
+#include "save/GameSaveDataJson.h"
+#include "save/GameSaveDataStore.h"
 
 namespace suds {
 namespace {

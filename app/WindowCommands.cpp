@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "CommandLine.h"
-#include "core/Game.h"
+#include "shop/Game.h"
 #include "frontend/FrontendMain.h"
 #include "platform/Log.h"
 

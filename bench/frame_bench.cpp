@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/Game.h"
+#include "shop/Game.h"
 #include "frontend/FrameRenderer.h"
 #include "frontend/Window.h"
 #include "platform/Animator.h"

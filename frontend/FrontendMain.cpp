@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/Game.h"
+#include "shop/Game.h"
 #include "frontend/PointerFeed.h"
 #include "frontend/SdlAudioDevice.h"
 #include "platform/AudioDevice.h"

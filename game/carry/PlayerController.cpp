@@ -7,8 +7,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "core/GameMgr.h"
-#include "core/SaveSystem.h"
+#include "shop/GameMgr.h"
+#include "save/SaveSystem.h"
 #include "machines/IroningMachine.h"
 #include "machines/MachineCell.h"
 #include "platform/Animator.h"

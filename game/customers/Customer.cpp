@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "core/CarryItem.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "customers/PathWalk.h"
 #include "customers/ShopperMgr.h"
 #include "platform/Animator.h"

@@ -2,7 +2,7 @@
 
 #include "carry/PlayerController.h"
 #include "core/CarryItem.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"

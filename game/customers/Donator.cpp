@@ -6,7 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/CarryItem.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "customers/PathWalk.h"
 #include "machines/MachineCell.h"
 #include "machines/MachineMgr.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "core/TemplateSource.h"
 #include "customers/Donator.h"
 #include "platform/GameObject.h"

@@ -1,8 +1,8 @@
 #include "customers/MoneyPile.h"
 
 #include "carry/PlayerController.h"
-#include "core/GameMgr.h"
-#include "core/SaveSystem.h"
+#include "shop/GameMgr.h"
+#include "save/SaveSystem.h"
 #include "platform/World.h"
 #include "presentation/AudioMgr.h"
 

@@ -4,9 +4,9 @@
 
 #include "carry/PlayerController.h"
 #include "core/CarryItem.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "core/Money.h"
-#include "core/SaveSystem.h"
+#include "save/SaveSystem.h"
 #include "customers/Customer.h"
 #include "customers/ReceptionCarryArea.h"
 #include "customers/ShopperMgr.h"

@@ -5,7 +5,7 @@
 #include "carry/PlayerController.h"
 #include "carry/Role.h"
 #include "core/CarryItem.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "customers/Reception.h"
 #include "data/EnumFields.h"
 #include "machines/MachineMgr.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "core/TemplateSource.h"
 #include "customers/Customer.h"
 #include "customers/Reception.h"

@@ -6,9 +6,9 @@
 
 #include "carry/PlayerController.h"
 #include "core/CarryItem.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "core/Money.h"
-#include "core/SaveSystem.h"
+#include "save/SaveSystem.h"
 #include "customers/VIPCustomer.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"

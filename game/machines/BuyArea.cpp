@@ -5,8 +5,8 @@
 #include <string>
 
 #include "carry/PlayerController.h"
-#include "core/GameMgr.h"
-#include "core/SaveSystem.h"
+#include "shop/GameMgr.h"
+#include "save/SaveSystem.h"
 #include "machines/MachineCell.h"
 #include "machines/MachineMgr.h"
 #include "platform/Fields.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/CarryItem.h"
-#include "core/GameMgr.h"
-#include "core/SaveSystem.h"
+#include "shop/GameMgr.h"
+#include "save/SaveSystem.h"
 #include "customers/Donator.h"
 #include "customers/DonatorMgr.h"
 #include "platform/Fields.h"

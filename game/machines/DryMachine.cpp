@@ -5,7 +5,7 @@
 
 #include "carry/Role.h"
 #include "core/CarryItem.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "data/ConfigData.h"
 #include "data/DataCells.h"
 #include "data/EnumFields.h"

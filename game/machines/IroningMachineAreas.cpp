@@ -3,7 +3,7 @@
 #include "carry/PlayerController.h"
 #include "carry/Role.h"
 #include "core/CarryItem.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "machines/IroningMachine.h"
 #include "machines/WashingArea.h"
 #include "platform/Animator.h"

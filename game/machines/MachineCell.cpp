@@ -1,6 +1,6 @@
 #include "machines/MachineCell.h"
 
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "data/DataCells.h"
 #include "data/EnumFields.h"
 #include "machines/BuyArea.h"

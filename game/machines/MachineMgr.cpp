@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "analytics/SdkInit.h"
-#include "core/SaveSystem.h"
+#include "save/SaveSystem.h"
 #include "customers/ShopperMgr.h"
 #include "data/ConfigData.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "machines/MachineCell.h"
 #include "platform/Log.h"
 #include "platform/World.h"

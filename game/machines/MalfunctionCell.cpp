@@ -1,7 +1,7 @@
 #include "machines/MalfunctionCell.h"
 
 #include "carry/PlayerController.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "machines/DryMachine.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "carry/PlayerController.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "core/Money.h"
-#include "core/SaveSystem.h"
+#include "save/SaveSystem.h"
 #include "presentation/AudioMgr.h"
 #include "presentation/NumberTool.h"
 #include "platform/Fields.h"

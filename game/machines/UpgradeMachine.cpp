@@ -1,6 +1,6 @@
 #include "machines/UpgradeMachine.h"
 
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "machines/MachineMgr.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"

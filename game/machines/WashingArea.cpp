@@ -2,7 +2,7 @@
 
 #include "carry/PlayerController.h"
 #include "carry/Role.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "machines/DryMachine.h"
 #include "platform/Animator.h"
 #include "platform/Fields.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"

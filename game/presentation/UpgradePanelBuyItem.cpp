@@ -1,7 +1,7 @@
 #include "presentation/UpgradePanelBuyItem.h"
 
 #include "carry/PlayerController.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "presentation/AudioMgr.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"

@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "carry/PlayerController.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
 #include "platform/LineRenderer.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/GameSaveData.h"
-#include "core/SaveSystem.h"
+#include "save/GameSaveData.h"
+#include "save/SaveSystem.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/UIWidgets.h"

@@ -6,7 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/CarryItem.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "platform/Animator.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"

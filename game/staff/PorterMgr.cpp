@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "customers/Reception.h"
 #include "machines/MachineCell.h"
 #include "machines/MachineMgr.h"

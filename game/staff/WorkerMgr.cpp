@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "analytics/SdkInit.h"
-#include "core/GameMgr.h"
-#include "core/SaveSystem.h"
+#include "shop/GameMgr.h"
+#include "save/SaveSystem.h"
 #include "machines/MachineMgr.h"
 #include "platform/Log.h"
 #include "platform/World.h"

@@ -3,7 +3,7 @@
 // and MemberType describe what a class record declares).
 //
 // The writer only encodes; the caller decides the order of records and the object ids, which
-// is where a serializer's byte-exact output lives (see game/core/GameSaveDataCodec.cpp).
+// is where a serializer's byte-exact output lives (see game/save/GameSaveDataCodec.cpp).
 #include <cstdint>
 #include <span>
 #include <string>

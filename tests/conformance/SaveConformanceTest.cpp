@@ -10,7 +10,7 @@
 #include <map>
 #include <sstream>
 
-#include "core/GameSaveDataCodec.h"
+#include "save/GameSaveDataCodec.h"
 
 namespace suds {
 namespace {

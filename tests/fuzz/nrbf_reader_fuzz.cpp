@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/GameSaveDataCodec.h"
+#include "save/GameSaveDataCodec.h"
 #include "platform/nrbf/NrbfReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,7 +7,7 @@
 
 #include "Autoplay.h"
 #include "ShopFixture.h"
-#include "core/SaveSystem.h"
+#include "save/SaveSystem.h"
 
 namespace suds {
 namespace {

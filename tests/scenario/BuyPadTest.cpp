@@ -2,7 +2,7 @@
 // payment survives a restart, and a full payment activates the machine, writes the save file and
 // offers the machines that waited for it.
 #include "ShopFixture.h"
-#include "core/SaveSystem.h"
+#include "save/SaveSystem.h"
 #include "machines/BuyArea.h"
 #include "machines/MachineMgr.h"
 #include "platform/AudioSource.h"

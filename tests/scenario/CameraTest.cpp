@@ -1,7 +1,7 @@
 // The camera on the shipped level: it trails the player at its placed offset while the player is
 // steered, and a show of a place freezes the steering until the camera is back on the player.
 #include "ShopFixture.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/World.h"

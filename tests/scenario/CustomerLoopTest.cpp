@@ -9,8 +9,8 @@
 
 #include "ShopFixture.h"
 #include "core/CarryItem.h"
-#include "core/GameMgr.h"
-#include "core/SaveSystem.h"
+#include "shop/GameMgr.h"
+#include "save/SaveSystem.h"
 #include "customers/Customer.h"
 #include "customers/Reception.h"
 #include "customers/ShopperMgr.h"

@@ -6,7 +6,7 @@
 
 #include "ShopFixture.h"
 #include "core/CarryItem.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "machines/DryMachine.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"

@@ -1,7 +1,7 @@
 // Porters in the shipped shop: a saved hire brings the area's first porter to life at start-up,
 // and on its own it feeds the washer from the basket and brings clean clothes to the counter.
 #include "ShopFixture.h"
-#include "core/GameSaveDataStore.h"
+#include "save/GameSaveDataStore.h"
 #include "customers/Reception.h"
 #include "machines/MachineCell.h"
 #include "platform/GameObject.h"

@@ -8,7 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include "common/TempDir.h"
-#include "core/GameSaveDataStore.h"
+#include "save/GameSaveDataStore.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 

@@ -13,8 +13,8 @@
 #include <glm/vec3.hpp>
 
 #include "carry/PlayerController.h"
-#include "core/Game.h"
-#include "core/GameSaveData.h"
+#include "shop/Game.h"
+#include "save/GameSaveData.h"
 #include "platform/AudioDevice.h"
 
 namespace suds {

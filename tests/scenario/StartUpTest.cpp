@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "ShopFixture.h"
-#include "core/GameSaveDataStore.h"
-#include "core/SaveSystem.h"
+#include "save/GameSaveDataStore.h"
+#include "save/SaveSystem.h"
 #include "machines/MachineMgr.h"
 #include "platform/Log.h"
 #include "platform/World.h"

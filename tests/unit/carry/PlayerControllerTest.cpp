@@ -5,8 +5,8 @@
 
 #include "unit/carry/CarryTestScene.h"
 #include "carry/PlayerController.h"
-#include "core/GameMgr.h"
-#include "core/SaveSystem.h"
+#include "shop/GameMgr.h"
+#include "save/SaveSystem.h"
 #include "platform/CharacterMover.h"
 #include "platform/UIWidgets.h"
 #include "staff/WorkerMgr.h"

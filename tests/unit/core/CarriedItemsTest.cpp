@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "core/CarryItem.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "core/ObjectPools.h"
 #include "platform/World.h"
 

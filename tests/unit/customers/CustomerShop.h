@@ -14,10 +14,10 @@
 
 #include "carry/PlayerController.h"
 #include "core/CarryItem.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "core/GameSettings.h"
 #include "core/Money.h"
-#include "core/SaveSystem.h"
+#include "save/SaveSystem.h"
 #include "core/TemplateSource.h"
 #include "customers/Customer.h"
 #include "customers/Reception.h"

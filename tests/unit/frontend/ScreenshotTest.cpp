@@ -12,7 +12,7 @@
 #include <map>
 #include <string>
 
-#include "core/Game.h"
+#include "shop/Game.h"
 #include "frontend/FrontendMain.h"
 #include "frontend/SceneCamera.h"
 #include "platform/LineRenderer.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "common/TempDir.h"
-#include "core/Game.h"
-#include "core/GameMgr.h"
-#include "core/GameSaveDataStore.h"
-#include "core/SaveSystem.h"
+#include "shop/Game.h"
+#include "shop/GameMgr.h"
+#include "save/GameSaveDataStore.h"
+#include "save/SaveSystem.h"
 #include "customers/Donator.h"
 #include "machines/DonateMachine.h"
 #include "machines/DryMachine.h"

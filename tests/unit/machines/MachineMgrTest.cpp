@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/SaveSystem.h"
+#include "save/SaveSystem.h"
 #include "machines/DryMachine.h"
 #include "machines/MachineMgr.h"
 #include "machines/UpgradeMachine.h"

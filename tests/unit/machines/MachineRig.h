@@ -6,7 +6,7 @@
 
 #include "carry/Role.h"
 #include "core/CarryItem.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "core/TemplateSource.h"
 #include "machines/ClothesArea.h"
 #include "machines/DryMachine.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/GameSettings.h"
-#include "core/SaveSystem.h"
+#include "save/SaveSystem.h"
 #include "machines/MachineCell.h"
 #include "machines/MachineMgr.h"
 #include "platform/Animator.h"

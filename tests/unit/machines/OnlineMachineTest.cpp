@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/SaveSystem.h"
+#include "save/SaveSystem.h"
 #include "unit/machines/OnlineRig.h"
 
 namespace suds::test {

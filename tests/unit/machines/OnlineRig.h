@@ -7,7 +7,7 @@
 
 #include "carry/PlayerController.h"
 #include "core/CarryItem.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "core/Money.h"
 #include "core/TemplateSource.h"
 #include "data/DataCells.h"

@@ -9,7 +9,7 @@
 
 #include "carry/PlayerController.h"
 #include "common/TempDir.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "core/GameSettings.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"

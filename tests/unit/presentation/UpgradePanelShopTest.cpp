@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "analytics/SdkInit.h"
-#include "core/Game.h"
-#include "core/GameMgr.h"
+#include "shop/Game.h"
+#include "shop/GameMgr.h"
 #include "platform/Log.h"
 #include "platform/UIControls.h"
 #include "platform/World.h"

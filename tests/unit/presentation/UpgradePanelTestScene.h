@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "carry/PlayerController.h"
-#include "core/Game.h"
-#include "core/GameMgr.h"
+#include "shop/Game.h"
+#include "shop/GameMgr.h"
 #include "core/GameSettings.h"
-#include "core/SaveSystem.h"
+#include "save/SaveSystem.h"
 #include "machines/UpgradeMachine.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "common/TempDir.h"
-#include "core/Game.h"
-#include "core/GameMgr.h"
-#include "core/GameSaveDataStore.h"
-#include "core/SaveSystem.h"
+#include "shop/Game.h"
+#include "shop/GameMgr.h"
+#include "save/GameSaveDataStore.h"
+#include "save/SaveSystem.h"
 #include "platform/AudioDevice.h"
 #include "platform/LineRenderer.h"
 #include "platform/Log.h"

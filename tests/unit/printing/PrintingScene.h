@@ -6,8 +6,8 @@
 
 #include "carry/PlayerController.h"
 #include "core/CarryItem.h"
-#include "core/GameMgr.h"
-#include "core/SaveSystem.h"
+#include "shop/GameMgr.h"
+#include "save/SaveSystem.h"
 #include "core/TemplateSource.h"
 #include "data/DataCells.h"
 #include "machines/TriggerArea.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/CarryItem.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "core/GameSettings.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"

@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
-#include "core/GameMgr.h"
-#include "core/GameSaveDataStore.h"
+#include "shop/GameMgr.h"
+#include "save/GameSaveDataStore.h"
 #include "staff/Worker.h"
 #include "staff/WorkerMgr.h"
 #include "unit/machines/MachineTestWorld.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/GameSaveData.h"
+#include "save/GameSaveData.h"
 #include "platform/nrbf/NrbfDocument.h"
 
 namespace suds {

@@ -1,4 +1,4 @@
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "carry/PlayerController.h"
 #include "core/GameSettings.h"
-#include "core/SaveSystem.h"
+#include "save/SaveSystem.h"
 #include "core/TemplateSource.h"
 #include "customers/ShopperMgr.h"
 #include "data/DataCells.h"

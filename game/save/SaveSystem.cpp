@@ -1,6 +1,6 @@
-#include "core/SaveSystem.h"
+#include "save/SaveSystem.h"
 
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "core/GameSettings.h"
 #include "platform/Log.h"
 #include "platform/World.h"

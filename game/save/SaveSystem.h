@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "core/GameSaveData.h"
-#include "core/GameSaveDataStore.h"
+#include "save/GameSaveData.h"
+#include "save/GameSaveDataStore.h"
 
 namespace suds {
 

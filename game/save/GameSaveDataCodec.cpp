@@ -1,4 +1,4 @@
-#include "core/GameSaveDataCodec.h"
+#include "save/GameSaveDataCodec.h"
 
 #include <deque>
 #include <map>

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameSaveData.h"
+#include "save/GameSaveData.h"
 
 namespace suds {
 

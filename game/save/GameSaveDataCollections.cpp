@@ -1,4 +1,4 @@
-#include "core/GameSaveDataCollections.h"
+#include "save/GameSaveDataCollections.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "core/ContentCheck.h"
+#include "shop/ContentCheck.h"
 
 #include <algorithm>
 #include <map>

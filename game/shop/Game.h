@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "core/ContentCheck.h"
+#include "shop/ContentCheck.h"
 
 namespace suds {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "SaveTestRecords.h"
-#include "core/GameSaveDataCodec.h"
-#include "core/GameSaveDataJson.h"
+#include "save/GameSaveDataCodec.h"
+#include "save/GameSaveDataJson.h"
 
 namespace suds {
 namespace {

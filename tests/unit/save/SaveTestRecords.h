@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "core/GameSaveData.h"
+#include "save/GameSaveData.h"
 
 namespace suds::testing {
 

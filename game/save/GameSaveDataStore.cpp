@@ -1,6 +1,6 @@
-#include "core/GameSaveDataStore.h"
+#include "save/GameSaveDataStore.h"
 
-#include "core/GameSaveDataCodec.h"
+#include "save/GameSaveDataCodec.h"
 #include "platform/Log.h"
 
 namespace suds {

@@ -1,4 +1,4 @@
-#include "core/GameSaveDataJson.h"
+#include "save/GameSaveDataJson.h"
 
 #include <charconv>
 #include <limits>

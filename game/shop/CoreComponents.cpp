@@ -1,9 +1,9 @@
-#include "core/CoreComponents.h"
+#include "shop/CoreComponents.h"
 
 #include "carry/PlayerController.h"
 #include "carry/Role.h"
 #include "core/CarryItem.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "core/Money.h"
 
 namespace suds {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "SaveTestRecords.h"
-#include "core/GameSaveDataCodec.h"
+#include "save/GameSaveDataCodec.h"
 #include "platform/nrbf/NrbfReader.h"
 #include "platform/nrbf/NrbfWriter.h"
 

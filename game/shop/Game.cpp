@@ -1,11 +1,11 @@
-#include "core/Game.h"
+#include "shop/Game.h"
 
 #include <map>
 
 #include "analytics/SdkInit.h"
 #include "carry/PlayerController.h"
 #include "core/CarryItem.h"
-#include "core/GameMgr.h"
+#include "shop/GameMgr.h"
 #include "core/GameSettings.h"
 #include "core/Money.h"
 #include "core/TemplateSource.h"

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/GameSaveData.h"
+#include "save/GameSaveData.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/GameSaveDataCollections.h"
+#include "save/GameSaveDataCollections.h"
 
 namespace suds {
 

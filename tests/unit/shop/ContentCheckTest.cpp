@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ContentCheck.h"
+#include "shop/ContentCheck.h"
 #include "machines/MachineCell.h"
 #include "platform/World.h"
 

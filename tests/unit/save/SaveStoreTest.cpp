@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "SaveTestRecords.h"
-#include "core/GameSaveDataCodec.h"
-#include "core/GameSaveDataStore.h"
+#include "save/GameSaveDataCodec.h"
+#include "save/GameSaveDataStore.h"
 #include "platform/Log.h"
 
 namespace suds {
