@@ -238,7 +238,7 @@ int Autoplay::RoomFor(CarryType type) const {
       if (!counter->CheckPutFull(type)) room += m.Maxput - counter->GetItemCount(type);
     } else if (auto* bench = dynamic_cast<IroningMachine*>(&m)) {
       if (bench->PutType == type && !bench->CheckPutFull())
-        room += m.Maxput - static_cast<int>(bench->PutCells.size());
+        room += m.Maxput - bench->PutCells.Count();
     }
   });
   return room;
@@ -249,7 +249,7 @@ MachineCell* Autoplay::BenchToWork() const {
   MachineCell* found = nullptr;
   ForEachMachine([&](MachineCell& m) {
     auto* bench = dynamic_cast<IroningMachine*>(&m);
-    if (found || !bench || !IsActive(&m) || Avoided(m) || bench->HasActiveWorker() || bench->PutCells.empty()) return;
+    if (found || !bench || !IsActive(&m) || Avoided(m) || bench->HasActiveWorker() || bench->PutCells.Empty()) return;
     if (!m.CheckOutFull() && RoomFor(bench->OutType) > bench->GetOutCount()) found = &m;
   });
   return found;
