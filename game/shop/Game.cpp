@@ -17,6 +17,7 @@
 #include "machines/ClothesArea.h"
 #include "machines/ClothesCreator.h"
 #include "machines/DryMachine.h"
+#include "machines/Expansion.h"
 #include "machines/IroningMachine.h"
 #include "machines/MachineCell.h"
 #include "machines/TriggerArea.h"
@@ -38,6 +39,7 @@
 #include "platform/nav/Navigation.h"
 #include "presentation/AudioMgr.h"
 #include "presentation/CameraFollow.h"
+#include "presentation/LookAtCamera.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UpgradePanel.h"
 #include "printing/PrintingComponents.h"
@@ -164,9 +166,11 @@ void RegisterGameComponents(ComponentRegistry& r) {
   AddOnce<UpgradeMachine>(r);
   AddOnce<WorkBench>(r);
   AddOnce<ColourantCreator>(r);
+  AddOnce<Expansion>(r);
   AddOnce<AudioMgr>(r);
   AddOnce<SoundManager>(r);
   AddOnce<CameraFollow>(r);
+  AddOnce<LookAtCamera>(r);
   RegisterCustomerComponents(r);
   RegisterBenchComponents(r);
   RegisterUpgradePanelComponents(r);
