@@ -12,6 +12,7 @@
 #include "save/SaveSystem.h"
 #include "customers/Reception.h"
 #include "customers/ReceptionCarryArea.h"
+#include "customers/TriggerAreaMoney.h"
 #include "customers/ShopperMgr.h"
 #include "machines/BuyArea.h"
 #include "machines/ClothesCreator.h"
@@ -298,9 +299,10 @@ void Autoplay::Steer(const Goal& goal, glm::vec3 here) {
 void Autoplay::WatchProgress(const Goal& goal, glm::vec3 here) {
   const double now = PlayedSeconds();
   if (now < _detourUntil) return;
-  // The shop's state in one number: any change is progress.
-  const long long stamp = SaveData().Money * 7919LL + ShopperMgr::Instance().ServedCount() * 104729LL +
-                          (Player() ? Player()->CarryCount() : 0) * 13LL + SaveData().ActiveMachineIds.Count();
+  // Any change of these is progress; compared one by one, so no two changes can cancel out.
+  const ShopStamp stamp{static_cast<long long>(SaveData().Money), static_cast<long long>(ShopperMgr::Instance().ServedCount()),
+                        static_cast<long long>(Player() ? Player()->CarryCount() : 0),
+                        static_cast<long long>(SaveData().ActiveMachineIds.Count())};
   if (stamp != _lastStamp) {
     _lastStamp = stamp;
     _stampAt = now;

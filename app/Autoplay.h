@@ -15,6 +15,7 @@
 //
 // [SECTION] Unsticking. When the distance to the target stops shrinking while walking, or nothing
 // in the shop changes for a long time, it walks a short way elsewhere and then plans afresh.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -99,7 +100,8 @@ class Autoplay {
   glm::vec3 _goalPos{0.0f};
   float _bestDistance = 1e9f;
   double _bestAt = 0;
-  long long _lastStamp = 0;
+  using ShopStamp = std::array<long long, 4>;  // money, customers served, items held, machines active
+  ShopStamp _lastStamp{};
   double _stampAt = 0;
   double _detourUntil = -1;
   glm::vec2 _detourDir{1, 0};
