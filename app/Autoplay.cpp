@@ -108,15 +108,20 @@ void Autoplay::Step() {
   CountPurchases();
 }
 
-// The desk opens the panel when the player walks by; a tap on Close gives the controls back.
+// The desk opens the panel when the player walks by, and a new bench pops its tip panel; a tap on
+// Close gives the controls back.
 bool Autoplay::CloseUpgradePanel() {
   GameMgr* mgr = GameMgr::Current();
-  UpgradePanel* panel = mgr ? mgr->UpgradePanel.Get() : nullptr;
-  if (!panel || !panel->gameObject()->activeInHierarchy()) return false;
-  GameObject* close = panel->gameObject()->Find("Close");
+  if (!mgr) return false;
+  UpgradePanel* upgrades = mgr->UpgradePanel.Get();
+  GameObject* open = nullptr;
+  for (GameObject* panel : {upgrades ? upgrades->gameObject() : nullptr, mgr->TipPanel_Iron.Get(), mgr->TipPanel_Sew.Get()})
+    if (!open && panel && panel->activeInHierarchy()) open = panel;
+  if (!open) return false;
+  GameObject* close = open->Find("Close");
   Button* button = close ? close->GetComponent<Button>() : nullptr;
   if (!button || !button->Click()) {
-    if (!_warnedPanel) Log::Warn("autoplay: the upgrade panel is open and its Close button does not answer");
+    if (!_warnedPanel) Log::Warn("autoplay: %s is open and its Close button does not answer", open->name().c_str());
     _warnedPanel = true;
     return false;
   }
