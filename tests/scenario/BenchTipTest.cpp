@@ -23,24 +23,6 @@ void PrintTo(const TipCase& c, std::ostream* os) { *os << c.bench; }
 
 class BenchTip : public ShopFixture, public ::testing::WithParamInterface<TipCase> {
  protected:
-  void Activate(int id) {
-    MachineMgr& mgr = MachineMgr::Instance();
-    MachineCell* cell = mgr.GetMachine(id);
-    ASSERT_NE(cell, nullptr) << id;
-    for (int before : cell->UnlockId) {
-      if (before == 0 || mgr.CheckMachineActive(before)) continue;
-      ASSERT_NO_FATAL_FAILURE(Activate(before));
-    }
-    mgr.ActiveMachine(id);
-  }
-  // Taps Close on every open tip panel, as the player would.
-  void CloseTips() {
-    for (const char* name : {"TipPanel_Iron", "TipPanel_Sew"}) {
-      GameObject* panel = Object(std::string("Shop/TipCanvas/") + name);
-      if (!panel->activeSelf()) continue;
-      EXPECT_TRUE(panel->Find("Close")->GetComponent<Button>()->Click());
-    }
-  }
   bool AnyTipOpen() {
     GameMgr& mgr = GameMgr::Instance();
     return (mgr.TipPanel_Iron && mgr.TipPanel_Iron->activeSelf()) || (mgr.TipPanel_Sew && mgr.TipPanel_Sew->activeSelf());
@@ -52,9 +34,9 @@ TEST_P(BenchTip, TheFirstOpeningOfABenchPopsItsTipOnceAndCloseResumesTheGame) {
   ASSERT_NO_FATAL_FAILURE(StartGame());
   MachineCell* bench = MachineMgr::Instance().GetMachine(tip.bench);
   ASSERT_NE(bench, nullptr);
-  for (int before : bench->UnlockId) ASSERT_NO_FATAL_FAILURE(Activate(before));
+  for (int before : bench->UnlockId) ASSERT_NO_FATAL_FAILURE(ActivateWithPrerequisites(before));
   Idle(1.0f);
-  CloseTips();  // the benches bought on the way popped theirs
+  CloseTipPanels();  // the benches bought on the way popped theirs
   Idle(6.0f);
   MachineMgr::Instance().ActiveMachine(tip.bench);
   Idle(1.0f);
