@@ -16,7 +16,7 @@
 #include "platform/UIControls.h"
 #include "platform/World.h"
 #include "presentation/UpgradePanel.h"
-#include "presentation/UpgradePanelBuyItem.h"
+#include "presentation/BuyItem.h"
 #include "printing/PipeMgr.h"
 #include "save/GameSaveData.h"
 #include "save/SaveSystem.h"

@@ -10,7 +10,7 @@
 #include "machines/MachineCell.h"
 #include "machines/MachineMgr.h"
 #include "presentation/UpgradePanel.h"
-#include "presentation/UpgradePanelBuyItem.h"
+#include "presentation/BuyItem.h"
 #include "save/GameSaveData.h"
 #include "save/SaveSystem.h"
 #include "shop/GameMgr.h"

@@ -9,6 +9,8 @@
 #include "save/SaveSystem.h"
 #include "customers/Customer.h"
 #include "customers/ReceptionCarryArea.h"
+#include "customers/TriggerAreaCustomer.h"
+#include "customers/TriggerAreaMoney.h"
 #include "customers/ShopperMgr.h"
 #include "data/EnumFields.h"
 #include "presentation/AudioMgr.h"

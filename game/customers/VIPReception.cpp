@@ -9,7 +9,7 @@
 #include "shop/GameMgr.h"
 #include "core/Money.h"
 #include "save/SaveSystem.h"
-#include "customers/VIPCustomer.h"
+#include "customers/CustomerVIP.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
