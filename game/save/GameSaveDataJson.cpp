@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/JsonBounds.h"
+
 namespace suds {
 
 using Json = nlohmann::ordered_json;
@@ -97,7 +99,9 @@ Json GameSaveDataToJson(const GameSaveData& d) {
   Json pays = nullptr;
   if (!d.PayAmountForMachine.IsNull()) {
     pays = Json::object();
-    for (const auto& [key, value] : d.PayAmountForMachine.Pairs()) pays[std::to_string(key)] = value;
+    // The keys are unique already: appended directly, not looked up one by one.
+    auto& members = pays.get_ref<Json::object_t&>();
+    for (const auto& [key, value] : d.PayAmountForMachine.Pairs()) members.emplace_back(std::to_string(key), value);
   }
   Json out = Json::object();
   out["Money"] = d.Money;
@@ -137,6 +141,22 @@ bool GameSaveDataFromJson(const Json& json, GameSaveData& data, std::string& err
   }
   data = std::move(d);
   return true;
+}
+
+bool GameSaveDataFromJsonText(std::string_view text, GameSaveData& data, std::string& error) {
+  // A record as JSON is a few kilobytes and three levels deep.
+  constexpr size_t kMaxJsonRecordBytes = 1024 * 1024;
+  constexpr int kMaxJsonRecordDepth = 8;
+  if (std::string problem; !CheckJsonBounds(text, kMaxJsonRecordBytes, kMaxJsonRecordDepth, problem)) {
+    error = "the JSON " + problem;
+    return false;
+  }
+  Json json = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (json.is_discarded()) {
+    error = "not valid JSON";
+    return false;
+  }
+  return GameSaveDataFromJson(json, data, error);
 }
 
 }  // namespace suds
