@@ -270,5 +270,20 @@ TEST(HostileSaveJson, HugeOrDeepTextIsRefusedBeforeParsing) {
   EXPECT_EQ(d.Colourants.Count(), 1);
 }
 
+TEST(HostileSaveJson, ManyPairsReadInOrderAndARepeatedKeyKeepsItsFirstPlace) {
+  std::string text = R"({"Money":1,"PayAmountForMachine":{"5":1,"3":2,"5":7)";
+  for (int i = 1; i <= 60000; ++i) text += ",\"" + std::to_string(1000 + i) + "\":" + std::to_string(i);
+  text += "},\"Money\":9}";
+  GameSaveData d;
+  std::string error;
+  ASSERT_TRUE(GameSaveDataFromJsonText(text, d, error)) << error;
+  EXPECT_EQ(d.Money, 9) << "the later field wins";
+  std::vector<std::pair<int32_t, int32_t>> pairs = d.PayAmountForMachine.Pairs();
+  ASSERT_EQ(pairs.size(), 60002u);
+  EXPECT_EQ(pairs[0], std::make_pair(5, 7));
+  EXPECT_EQ(pairs[1], std::make_pair(3, 2));
+  EXPECT_EQ(pairs.back(), std::make_pair(61000, 60000));
+}
+
 }  // namespace
 }  // namespace suds
