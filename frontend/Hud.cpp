@@ -18,7 +18,7 @@
 #include "platform/World.h"
 #include "presentation/HudLayout.h"
 #include "presentation/NumberTool.h"
-#include "presentation/UpgradePanelBuyItem.h"
+#include "presentation/BuyItem.h"
 
 namespace suds {
 
