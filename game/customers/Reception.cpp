@@ -86,7 +86,11 @@ void Reception::OnCustomerTriggerStay(Collider* other) {
 
 void Reception::CreatMoney(int Amount) {
   GameMgr* mgr = GameMgr::Current();
-  while (Amount > 0) {
+  for (int made = 0; Amount > 0; ++made) {
+    if (made == MoneyPile::kMaxPerPayment) {
+      if (mgr && mgr->Player) mgr->Player->GetMoney(Amount);
+      break;
+    }
     GameObject* obj = mgr ? mgr->MoneyPool().Get(_MoneyRoot.Get() ? _MoneyRoot.Get() : gameObject()) : nullptr;
     Money* money = obj ? obj->GetComponent<Money>() : nullptr;
     if (!money) {
