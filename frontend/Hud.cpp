@@ -5,6 +5,7 @@
 
 #include <imgui.h>
 
+#include "frontend/WebBridge.h"
 #include "frontend/WidgetLook.h"
 #include "platform/UIControls.h"
 #include "platform/World.h"
@@ -183,6 +184,11 @@ void Hud::DrawSettings(World& world, PlayerSettings& settings, float uiScale) {
   ImGui::SliderFloat("Volume", &settings.volume, 0.0f, 1.0f, "%.2f");
   ImGui::EndDisabled();
   ImGui::Checkbox("Fullscreen", &settings.fullscreen);
+#ifdef __EMSCRIPTEN__
+  // In a browser the save moves between devices as a file (frontend/WebBridge.h).
+  if (ImGui::Button("Download save", {-1, 40.0f * uiScale})) WebDownloadSave();
+  if (ImGui::Button("Load save from file", {-1, 40.0f * uiScale})) WebLoadSaveFromFile();
+#endif
   ImGui::Spacing();
   if (ImGui::Button("Resume", {-1, 40.0f * uiScale})) Resume(world);
   ImGui::End();

@@ -33,6 +33,8 @@ class Hud {
   void Draw(World& world, PlayerSettings& settings, float uiScale);
 
   bool paused() const { return _paused; }
+  // Stops the game at the settings card (the pause button, or the window being hidden).
+  void Pause(World& world);
   // Leaves the pause and restores the time scale the game had (the resume button does this).
   void Resume(World& world);
 
@@ -40,7 +42,6 @@ class Hud {
   void DrawScreenCanvases(World& world, float uiScale);
   void DrawPanel(GameObject& panel, float uiScale, float width, float height);
   void DrawSettings(World& world, PlayerSettings& settings, float uiScale);
-  void Pause(World& world);
 
   bool _paused = false;
   float _savedTimeScale = 1;
