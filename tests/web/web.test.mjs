@@ -92,9 +92,9 @@ describe('the save', () => {
     let summary;
     for (let played = 0; played < 900; played += 30) {
       summary = await page.evaluate(() => Module.sudsAutoplay(30));
-      if (summary.machinesBought > 0) break;
+      if (summary.machines_bought > 0) break;
     }
-    assert.ok(summary.machinesBought > 0, `no purchase in ${summary.seconds} s: ${JSON.stringify(summary)}`);
+    assert.ok(summary.machines_bought > 0, `no machine bought in ${summary.game_seconds} s of autoplay`);
     await hideTab(page);  // the last write, as when a phone leaves the game
     const kept = await state(page);
     assert.ok(kept.activeMachineIds.length > start.activeMachineIds.length);
