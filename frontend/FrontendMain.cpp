@@ -10,6 +10,7 @@
 #include "shop/Game.h"
 #include "frontend/PointerFeed.h"
 #include "frontend/SdlAudioDevice.h"
+#include "frontend/WebBridge.h"
 #include "platform/AudioDevice.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -54,6 +55,9 @@ class WindowLoop {
   WindowLoop(Game& game, std::unique_ptr<Window> window) : _game(game), _window(std::move(window)) {
     if (!_renderer.Init()) Log::Warn("the shop's shapes cannot be drawn on this driver");
     _audio = _window->audioReady() ? AttachAudio(game) : nullptr;
+#ifdef __EMSCRIPTEN__
+    _renderer.hud().SetSaveTools(&DrawWebSaveTools);
+#endif
   }
   WindowLoop(const WindowLoop&) = delete;
   WindowLoop& operator=(const WindowLoop&) = delete;

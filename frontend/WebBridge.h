@@ -6,6 +6,9 @@ namespace suds {
 
 // Offers the data folder's save file as a download named "localData.txt".
 void WebDownloadSave();
+// The settings card's saved-game tools (Hud::SetSaveTools): "Download save" and "Load save from
+// file", calling the two below. [in] uiScale: as Hud::Draw's.
+void DrawWebSaveTools(float uiScale);
 // Opens the page's file picker. A file that reads as a save replaces ours (ours becomes the
 // backup) and the page reloads into it; any other file is refused with a message, nothing changed.
 void WebLoadSaveFromFile();
