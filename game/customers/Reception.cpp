@@ -72,12 +72,13 @@ void Reception::OnCustomerTriggerStay(Collider* other) {
   const CarryType kind = customer->GetDemandType();
   ReceptionCarryArea* area = CarryArea(kind);
   if (ShopperMgr::Instance().GetCurrCustomer(kind) != customer || !area) return;
-  std::vector<Ref<CarryItem>>& stack = area->Carrys();
-  const int n = customer->CheckGetClothes(static_cast<int>(stack.size()), kind);
+  ItemStack& stack = area->Carrys();
+  const int n = customer->CheckGetClothes(stack.Count(), kind);
   std::vector<CarryItem*> list;
-  for (int i = 0; i < n && !stack.empty(); ++i) {
-    list.push_back(stack.back().Get());
-    stack.pop_back();
+  for (int i = 0; i < n; ++i) {
+    CarryItem* top = stack.Pop();
+    if (!top) break;
+    list.push_back(top);
   }
   customer->TryGetClothes(list);
 }

@@ -79,18 +79,14 @@ void VIPReception::OnTriggerStay(Collider* other) {
 void VIPReception::OnTriggerExit(Collider* other) {
   if (!other || !other->gameObject()->CompareTag("VIPCustomer")) return;
   _vip = Ref<CustomerVIP>();
-  _cacheItems.clear();
+  _cacheItems.Clear();
 }
 
 void VIPReception::LayOnCounter(const std::vector<CarryItem*>& items) {
-  GameObject* top = _carryRoot.Get() ? _carryRoot.Get() : gameObject();
-  for (CarryItem* item : items) {
-    if (!item) continue;
-    const float height = item->Thickness * static_cast<float>(_cacheItems.size());
-    item->gameObject()->SetParent(top, true);
-    world().tweens().LocalMove(item->gameObject(), glm::vec3(0.0f, height, 0.0f), kLayGlide);
-    _cacheItems.emplace_back(item);
-  }
+  _cacheItems.SetAnchor(_carryRoot.Get(), gameObject());
+  ItemStack::Glide glide;
+  glide.seconds = kLayGlide;
+  for (CarryItem* item : items) _cacheItems.GlideIn(item, world().tweens(), glide);
 }
 
 Routine VIPReception::MoveComplete() {
