@@ -42,6 +42,7 @@
 #include "platform/nav/Navigation.h"
 #include "presentation/AudioMgr.h"
 #include "presentation/CameraFollow.h"
+#include "presentation/CreditAnchor.h"
 #include "presentation/LookAtCamera.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UpgradePanel.h"
@@ -176,6 +177,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
   AddOnce<SoundManager>(r);
   AddOnce<CameraFollow>(r);
   AddOnce<LookAtCamera>(r);
+  AddOnce<CreditAnchor>(r);
   RegisterCustomerComponents(r);
   RegisterBenchComponents(r);
   RegisterUpgradePanelComponents(r);
