@@ -43,6 +43,7 @@
 #include "platform/nav/Navigation.h"
 #include "presentation/AudioMgr.h"
 #include "presentation/CameraFollow.h"
+#include "presentation/CreditAnchor.h"
 #include "presentation/LookAtCamera.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UpgradePanel.h"
@@ -182,6 +183,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
   AddOnce<SoundManager>(r);
   AddOnce<CameraFollow>(r);
   AddOnce<LookAtCamera>(r);
+  AddOnce<CreditAnchor>(r);
   RegisterCustomerComponents(r);
   RegisterBenchComponents(r);
   RegisterUpgradePanelComponents(r);
