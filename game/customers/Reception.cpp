@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CreditLedger.h"
 #include "carry/PlayerController.h"
 #include "core/CarryItem.h"
 #include "shop/GameMgr.h"
@@ -86,6 +87,7 @@ void Reception::OnCustomerTriggerStay(Collider* other) {
 
 void Reception::CreatMoney(int Amount) {
   GameMgr* mgr = GameMgr::Current();
+  if (Amount > 0) CreditLedger::Instance().paid += Amount;
   for (int made = 0; Amount > 0; ++made) {
     if (made == MoneyPile::kMaxPerPayment) {
       if (mgr && mgr->Player) mgr->Player->GetMoney(Amount);

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/CreditLedger.h"
 #include "carry/PlayerController.h"
 #include "core/CarryItem.h"
 #include "shop/GameMgr.h"
@@ -102,6 +103,7 @@ Routine VIPReception::MoveComplete() {
 
 void VIPReception::CreatMoney(int Amount) {
   GameMgr* mgr = GameMgr::Current();
+  if (Amount > 0) CreditLedger::Instance().paid += Amount;
   GameObject* root = _moneyRoot.Get() ? _moneyRoot.Get() : gameObject();
   for (int made = 0; Amount > 0; ++made) {
     if (made == MoneyPile::kMaxPerPayment) {
