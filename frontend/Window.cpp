@@ -12,14 +12,19 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include "frontend/Icons.h"
 #include "frontend/OutlineFont.h"
 #include "platform/Log.h"
+#include "presentation/HudLayout.h"
 
 namespace suds {
 
 namespace {
 
-const char* kFontPaths[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+// One game font for every text and number: the bold cut reads at a glance on a phone.
+const char* kFontPaths[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                            "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
+                            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                             "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
 constexpr float kBaseFontSize = 18.0f;
 
@@ -68,12 +73,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   ImGui::StyleColorsLight();
   ImGui_ImplSDL2_InitForOpenGL(w->_window, w->_context);
   ImGui_ImplOpenGL3_Init("#version 330 core");
+  EnableIconTextures(true);
   w->_uiReady = true;
   return w;
 }
 
 Window::~Window() {
   if (_uiReady) {
+    EnableIconTextures(false);  // while the context that owns the textures is still current
     ForgetOutlineFont();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
@@ -98,7 +105,7 @@ glm::ivec2 Window::drawableSize() const {
 
 float Window::uiScale() const {
   const glm::ivec2 s = drawableSize();
-  return std::clamp(static_cast<float>(std::min(s.x, s.y)) / 720.0f, 0.75f, 3.0f);
+  return HudLayout::Scale(s.x, s.y);
 }
 
 void Window::SetFullscreen(bool on) {

@@ -5,12 +5,12 @@
 //
 //   paid     credits customers, VIPs and the donation box paid (laid on a pile, or straight
 //            into the purse when no pile could take them)
-//   inFlight credits of counter piles flying to the money display
+//   inFlight credits of money piles (counters, donation box) flying to the money display
 //   toPurse  credits that entered the purse
 //   spent    credits the purse paid out, into buy pads and upgrade desks
 //
-// What holds between them (ShopLedgerCheck in the tests): paid == change in (piles + box credit
-// + inFlight) + toPurse; purse == start + toPurse - spent; spent == change in (pads' paid
+// What holds between them (the soak test checks it): paid == change in (piles + inFlight) +
+// toPurse; purse == start + toPurse - spent; spent == change in (pads' paid
 // amounts + prices of the upgrades bought).
 #include <cstdint>
 

@@ -15,6 +15,7 @@
 #include "core/GameSettings.h"
 #include "customers/Reception.h"
 #include "customers/VIPReception.h"
+#include "machines/OnlineMachine.h"
 #include "save/GameSaveDataStore.h"
 #include "save/SaveSystem.h"
 #include "staff/WorkerMgr.h"
@@ -25,7 +26,7 @@ namespace {
 
 // The money as the world shows it, beside the ledger.
 struct MoneyState {
-  int64_t held = 0;      // on counter piles, in flight from them, and the box's credit
+  int64_t held = 0;      // on the counters' and the box's piles, and in flight from them
   int64_t purse = 0;
   int64_t intoPads = 0;  // paid into pads, and the prices of the upgrades bought
 };
@@ -39,15 +40,19 @@ int64_t ResidentKilobytes() {
 
 class Soak : public ShopFixture, public ::testing::WithParamInterface<uint64_t> {
  protected:
+  // Credits on every pile of this kind of holder (one credit an object).
+  template <class Holder>
+  int64_t Piled() {
+    std::vector<Holder*> holders;
+    world().FindObjectsOfType(holders, true);
+    int64_t credits = 0;
+    for (const Holder* h : holders) credits += h->PileCount();
+    return credits;
+  }
+
   MoneyState Measure() {
     MoneyState m;
-    std::vector<Reception*> counters;
-    std::vector<VIPReception*> vipCounters;
-    world().FindObjectsOfType(counters, true);
-    world().FindObjectsOfType(vipCounters, true);
-    for (const Reception* r : counters) m.held += r->PileCount();
-    for (const VIPReception* r : vipCounters) m.held += r->PileCount();
-    m.held += SaveData().DonationCredit + CreditLedger::Instance().inFlight;
+    m.held = Piled<Reception>() + Piled<VIPReception>() + Piled<OnlineMachine>() + CreditLedger::Instance().inFlight;
     m.purse = SaveData().Money;
     for (const auto& [id, paid] : SaveData().PayAmountForMachine.Pairs()) m.intoPads += paid;
     const auto& tables = GameSettings::Instance().Tables;
