@@ -24,6 +24,12 @@ class ComponentRegistry {
   void Add() {
     Add(T::kTypeName, [] { return std::unique_ptr<Component>(Component::Make<T>()); });
   }
+  // Registers T unless its name is registered already: the game's register functions may run
+  // more than once on one registry.
+  template <class T>
+  void AddOnce() {
+    if (!Has(T::kTypeName)) Add<T>();
+  }
   // Registers a factory under `typeName`. A name registered twice keeps the later factory, and
   // the repeat is logged: two classes claiming one name is a build mistake worth seeing.
   void Add(std::string typeName, Factory factory);

@@ -52,7 +52,7 @@ SocialClient& SdkInit::Social() {
 }
 
 void RegisterAnalyticsComponents(ComponentRegistry& registry) {
-  if (!registry.Has(SdkInit::kTypeName)) registry.Add<SdkInit>();
+  registry.AddOnce<SdkInit>();
 }
 
 }  // namespace suds

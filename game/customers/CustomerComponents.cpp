@@ -9,20 +9,13 @@
 
 namespace suds {
 
-namespace {
-template <class T>
-void AddOnce(ComponentRegistry& r) {
-  if (!r.Has(T::kTypeName)) r.Add<T>();
-}
-}  // namespace
-
 void RegisterCustomerComponents(ComponentRegistry& registry) {
-  AddOnce<Customer>(registry);
-  AddOnce<Reception>(registry);
-  AddOnce<ReceptionCarryArea>(registry);
-  AddOnce<TriggerAreaCustomer>(registry);
-  AddOnce<TriggerAreaMoney>(registry);
-  AddOnce<DeliveryArea>(registry);
+  registry.AddOnce<Customer>();
+  registry.AddOnce<Reception>();
+  registry.AddOnce<ReceptionCarryArea>();
+  registry.AddOnce<TriggerAreaCustomer>();
+  registry.AddOnce<TriggerAreaMoney>();
+  registry.AddOnce<DeliveryArea>();
 }
 
 }  // namespace suds

@@ -7,18 +7,11 @@
 
 namespace suds {
 
-namespace {
-template <class T>
-void AddOnce(ComponentRegistry& r) {
-  if (!r.Has(T::kTypeName)) r.Add<T>();
-}
-}  // namespace
-
 void RegisterDonationComponents(ComponentRegistry& registry) {
-  AddOnce<OnlineMachine>(registry);
-  AddOnce<DonateMachine>(registry);
-  AddOnce<Donator>(registry);
-  AddOnce<MalfunctionCell>(registry);
+  registry.AddOnce<OnlineMachine>();
+  registry.AddOnce<DonateMachine>();
+  registry.AddOnce<Donator>();
+  registry.AddOnce<MalfunctionCell>();
 }
 
 }  // namespace suds

@@ -6,8 +6,8 @@
 namespace suds {
 
 void RegisterVIPComponents(ComponentRegistry& registry) {
-  if (!registry.Has(CustomerVIP::kTypeName)) registry.Add<CustomerVIP>();
-  if (!registry.Has(VIPReception::kTypeName)) registry.Add<VIPReception>();
+  registry.AddOnce<CustomerVIP>();
+  registry.AddOnce<VIPReception>();
 }
 
 }  // namespace suds

@@ -165,10 +165,10 @@ bool UpgradePanel::OnMessage(const std::string& method) {
 }
 
 void RegisterUpgradePanelComponents(ComponentRegistry& registry) {
-  if (!registry.Has(UpgradePanel::kTypeName)) registry.Add<UpgradePanel>();
-  if (!registry.Has(BuyItem::kTypeName)) registry.Add<BuyItem>();
-  if (!registry.Has(BuyItemHide::kTypeName)) registry.Add<BuyItemHide>();
-  if (!registry.Has(MultiPageToggleItem::kTypeName)) registry.Add<MultiPageToggleItem>();
+  registry.AddOnce<UpgradePanel>();
+  registry.AddOnce<BuyItem>();
+  registry.AddOnce<BuyItemHide>();
+  registry.AddOnce<MultiPageToggleItem>();
 }
 
 }  // namespace suds

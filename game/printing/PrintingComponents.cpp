@@ -9,22 +9,13 @@
 
 namespace suds {
 
-namespace {
-
-template <class T>
-void AddOnce(ComponentRegistry& registry) {
-  if (!registry.Has(T::kTypeName)) registry.Add<T>();
-}
-
-}  // namespace
-
 void RegisterPrintingComponents(ComponentRegistry& registry) {
-  AddOnce<LineRenderer>(registry);  // the pipe's line; a registry without the platform set still draws it
-  AddOnce<PipeMgr>(registry);
-  AddOnce<ColourantPipe>(registry);
-  AddOnce<ColourantOuter>(registry);
-  AddOnce<ColourantEnter>(registry);
-  AddOnce<PrintMahcine>(registry);
+  registry.AddOnce<LineRenderer>();  // the pipe's line; a registry without the platform set still draws it
+  registry.AddOnce<PipeMgr>();
+  registry.AddOnce<ColourantPipe>();
+  registry.AddOnce<ColourantOuter>();
+  registry.AddOnce<ColourantEnter>();
+  registry.AddOnce<PrintMahcine>();
 }
 
 }  // namespace suds

@@ -57,11 +57,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <class T>
-void AddOnce(ComponentRegistry& registry) {
-  if (!registry.Has(T::kTypeName)) registry.Add<T>();
-}
-
 fs::path ContentFolderOf(const fs::path& given) {
   GameSettings probe;
   probe.ContentFolder = given;
@@ -150,40 +145,40 @@ void RunContentCheck(Resources& resources, const std::string& level, ContentRepo
 void RegisterGameComponents(ComponentRegistry& r) {
   if (!r.Has(Collider::kTypeName)) RegisterPlatformComponents(r);
   // The runtime's presentation pieces.
-  AddOnce<Shape>(r);
-  AddOnce<Animator>(r);
-  AddOnce<AudioSource>(r);
-  AddOnce<Canvas>(r);
-  AddOnce<Text>(r);
-  AddOnce<Image>(r);
-  AddOnce<ScrollRect>(r);
-  AddOnce<Button>(r);
-  AddOnce<Toggle>(r);
-  AddOnce<ToggleGroup>(r);
+  r.AddOnce<Shape>();
+  r.AddOnce<Animator>();
+  r.AddOnce<AudioSource>();
+  r.AddOnce<Canvas>();
+  r.AddOnce<Text>();
+  r.AddOnce<Image>();
+  r.AddOnce<ScrollRect>();
+  r.AddOnce<Button>();
+  r.AddOnce<Toggle>();
+  r.AddOnce<ToggleGroup>();
   // The game's own.
-  AddOnce<GameMgr>(r);
-  AddOnce<PlayerController>(r);
-  AddOnce<CarryItem>(r);
-  AddOnce<Clothes>(r);
-  AddOnce<Cloth>(r);
-  AddOnce<Money>(r);
-  AddOnce<MachineCell>(r);
-  AddOnce<DryMachine>(r);
-  AddOnce<WashingArea>(r);
-  AddOnce<ClothesArea>(r);
-  AddOnce<ClothesCreator>(r);
-  AddOnce<PickupArea>(r);
-  AddOnce<BuyArea>(r);
-  AddOnce<TriggerArea>(r);
-  AddOnce<UpgradeMachine>(r);
-  AddOnce<WorkBench>(r);
-  AddOnce<ColourantCreator>(r);
-  AddOnce<Expansion>(r);
-  AddOnce<AudioMgr>(r);
-  AddOnce<SoundManager>(r);
-  AddOnce<CameraFollow>(r);
-  AddOnce<LookAtCamera>(r);
-  AddOnce<CreditAnchor>(r);
+  r.AddOnce<GameMgr>();
+  r.AddOnce<PlayerController>();
+  r.AddOnce<CarryItem>();
+  r.AddOnce<Clothes>();
+  r.AddOnce<Cloth>();
+  r.AddOnce<Money>();
+  r.AddOnce<MachineCell>();
+  r.AddOnce<DryMachine>();
+  r.AddOnce<WashingArea>();
+  r.AddOnce<ClothesArea>();
+  r.AddOnce<ClothesCreator>();
+  r.AddOnce<PickupArea>();
+  r.AddOnce<BuyArea>();
+  r.AddOnce<TriggerArea>();
+  r.AddOnce<UpgradeMachine>();
+  r.AddOnce<WorkBench>();
+  r.AddOnce<ColourantCreator>();
+  r.AddOnce<Expansion>();
+  r.AddOnce<AudioMgr>();
+  r.AddOnce<SoundManager>();
+  r.AddOnce<CameraFollow>();
+  r.AddOnce<LookAtCamera>();
+  r.AddOnce<CreditAnchor>();
   RegisterCustomerComponents(r);
   RegisterBenchComponents(r);
   RegisterUpgradePanelComponents(r);

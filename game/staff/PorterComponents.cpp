@@ -5,9 +5,9 @@
 namespace suds {
 
 void RegisterPorterComponents(ComponentRegistry& registry) {
-  if (!registry.Has(Porter::kTypeName)) registry.Add<Porter>();
-  if (!registry.Has(Manager::kTypeName)) registry.Add<Manager>();
-  if (!registry.Has(PorterRestCheckArea::kTypeName)) registry.Add<PorterRestCheckArea>();
+  registry.AddOnce<Porter>();
+  registry.AddOnce<Manager>();
+  registry.AddOnce<PorterRestCheckArea>();
 }
 
 }  // namespace suds
