@@ -6,6 +6,7 @@
 #include "core/CreditLedger.h"
 #include "shop/GameMgr.h"
 #include "save/SaveSystem.h"
+#include "platform/Random.h"
 #include "platform/World.h"
 #include "presentation/AudioMgr.h"
 
@@ -41,6 +42,16 @@ int MoneyPile::Lay(World& world, int amount, const Layout& layout) {
     amount -= a;
   }
   return laid;
+}
+
+glm::vec3 MoneyPile::CounterSlot(int n, int perLayer, int perRow, float rowStep, Random& random) {
+  const int layer = n / perLayer;
+  const int row = (n - perLayer * layer) / perRow;
+  const int column = n - perLayer * layer - perRow * row;
+  const float across = random.Range(-0.05f, 0.05f);
+  const float up = random.Range(-0.05f, 0.05f);
+  return {static_cast<float>(-column) + across, 0.2f * static_cast<float>(layer) + up,
+          rowStep * static_cast<float>(row)};
 }
 
 void MoneyPile::PayPlayer(int credits) {

@@ -24,6 +24,7 @@
 namespace suds {
 
 class GameObject;
+class Random;
 class World;
 
 class MoneyPile {
@@ -48,6 +49,10 @@ class MoneyPile {
   // Lays `amount` credits out on the pile as `layout` says. Returns the credits laid on the pile
   // (the rest went to the layout's callbacks). [Limits: at most kMaxPerPayment objects]
   int Lay(World& world, int amount, const Layout& layout);
+  // The local place of the n-th object on a counter's pile: `perRow` columns one unit apart
+  // (toward -x), perLayer / perRow rows `rowStep` apart (toward +z), layers 0.2 up, each object
+  // jittered by up to 0.05 across and up. [in] random: drawn twice, across then up.
+  static glm::vec3 CounterSlot(int n, int perLayer, int perRow, float rowStep, Random& random);
   // Pays `credits` straight into the player's purse; nothing without a game manager or player.
   static void PayPlayer(int credits);
 

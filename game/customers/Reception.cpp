@@ -104,13 +104,7 @@ void Reception::CreatMoney(int Amount) {
 }
 
 glm::vec3 Reception::CalculateMoneyLocalPos() {
-  const int n = PileCount();
-  const int layer = n / 8;
-  const int row = (n - 8 * layer) / 2;
-  const int column = n - 8 * layer - 2 * row;
-  const float j1 = world().random().Range(-0.05f, 0.05f);
-  const float j2 = world().random().Range(-0.05f, 0.05f);
-  return {static_cast<float>(-column) + j1, 0.2f * static_cast<float>(layer) + j2, 0.5f * static_cast<float>(row)};
+  return MoneyPile::CounterSlot(PileCount(), 8, 2, 0.5f, world().random());  // two columns by four rows
 }
 
 Routine Reception::Cold() {

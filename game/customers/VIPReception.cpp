@@ -116,13 +116,7 @@ void VIPReception::CreatMoney(int Amount) {
 }
 
 glm::vec3 VIPReception::CalculateMoneyLocalPos() {
-  const int n = PileCount();
-  const int layer = n / 4;
-  const int row = (n - 4 * layer) / 2;
-  const int column = n - 4 * layer - 2 * row;
-  const float j1 = world().random().Range(-0.05f, 0.05f);
-  const float j2 = world().random().Range(-0.05f, 0.05f);
-  return {static_cast<float>(-column) + j1, 0.2f * static_cast<float>(layer) + j2, 0.4f * static_cast<float>(row)};
+  return MoneyPile::CounterSlot(PileCount(), 4, 2, 0.4f, world().random());  // two columns by two rows
 }
 
 }  // namespace suds
