@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "save/SaveSystem.h"
 #include "shop/Game.h"
 #include "frontend/PointerFeed.h"
 #include "frontend/SdlAudioDevice.h"
@@ -31,6 +32,13 @@ class SettingsApplier {
   PlayerSettings _last;
   bool _applied = false;
 };
+
+// The player turns away: focus lost, minimised, or the app sent to the background (phones).
+bool LeavesThePlayer(const SDL_Event& e) {
+  if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_TERMINATING) return true;
+  return e.type == SDL_WINDOWEVENT &&
+         (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED);
+}
 
 }  // namespace
 
@@ -61,6 +69,7 @@ int RunWindow(Game& game, const WindowOptions& options) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;
+      if (LeavesThePlayer(e)) FlushGameSaveData();  // the last save is on disk before we may be ended
       const bool uiWants = window->ProcessUiEvent(e);
       pointer.OnEvent(e, window->windowSize(), window->drawableSize(), uiWants);
     }
@@ -71,7 +80,9 @@ int RunWindow(Game& game, const WindowOptions& options) {
     pointer.Feed(world.input(), window->drawableSize());
     world.MakeCurrent();
     world.Tick(dt);
+    const bool wasPaused = renderer.hud().paused();
     renderer.Render(*window, world, settings);
+    if (renderer.hud().paused() && !wasPaused) FlushGameSaveData();
     applier.Apply(settings, *window, world, audio.get());
     window->Swap();
   }

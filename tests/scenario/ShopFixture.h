@@ -69,6 +69,7 @@ class ShopFixture : public ::testing::Test {
 
   std::filesystem::path _dataDir;
   std::filesystem::path _contentDir;  // empty: the shipped content
+  bool _savesOffTheFrame = false;     // as the app runs it: saves written by the writer thread
   std::shared_ptr<RecordingAudioDevice> audio = std::make_shared<RecordingAudioDevice>();
 
  private:
