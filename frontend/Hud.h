@@ -54,6 +54,8 @@ class Hud {
   void Draw(World& world, PlayerSettings& settings, float uiScale);
 
   bool paused() const { return _paused; }
+  // Stops the game at the settings card (the pause button, or the window being hidden).
+  void Pause(World& world);
   // Leaves the pause and restores the time scale the game had (the resume button does this).
   void Resume(World& world);
   // Draws the saved-game tools inside the settings card (a download and an upload, where the
@@ -70,7 +72,6 @@ class Hud {
   void DrawTopBar(World& world, float uiScale);
   void DrawWelcomeBack(World& world, float uiScale);
   void DrawSettings(World& world, PlayerSettings& settings, float uiScale);
-  void Pause(World& world);
 
   bool _paused = false;
   float _savedTimeScale = 1;

@@ -12,6 +12,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include "frontend/GlShader.h"
 #include "frontend/Icons.h"
 #include "frontend/OutlineFont.h"
 #include "platform/Log.h"
@@ -44,9 +45,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   if (options.audio) w->_audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (options.audio && !w->_audio) Log::Warn("no audio subsystem (%s): the game runs in silence", SDL_GetError());
 
+#ifdef __EMSCRIPTEN__
+  // WebGL2, which is OpenGL ES 3.0; GlShader maps the shaders to its language.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -72,7 +80,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini beside the player's files
   ImGui::StyleColorsLight();
   ImGui_ImplSDL2_InitForOpenGL(w->_window, w->_context);
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_Init(GlslVersionLine());
   EnableIconTextures(true);
   w->_uiReady = true;
   return w;

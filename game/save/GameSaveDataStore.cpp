@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <atomic>
-
 #include "save/GameSaveDataCodec.h"
 #include "platform/Log.h"
 
@@ -20,8 +18,6 @@ constexpr bool kHaveThreads = false;
 constexpr bool kHaveThreads = true;
 #endif
 
-std::atomic<SaveWrittenHook> g_writtenHook{nullptr};
-
 fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
   fs::path p = path;
   p += suffix;
@@ -29,8 +25,6 @@ fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
 }
 
 }  // namespace
-
-void SetSaveWrittenHook(SaveWrittenHook hook) { g_writtenHook.store(hook); }
 
 GameSaveDataStore::GameSaveDataStore(fs::path dataFolder, int32_t defaultCredit, FileLayer& files, bool writerThread)
     : _folder(std::move(dataFolder)), _defaultCredit(defaultCredit), _files(files), _threaded(writerThread && kHaveThreads) {
@@ -212,7 +206,6 @@ bool GameSaveDataStore::Persist(const std::string& fileName, std::vector<uint8_t
     return false;
   }
   Remember(main, bytes, format);
-  if (SaveWrittenHook hook = g_writtenHook.load()) hook(_folder);
   return true;
 }
 

@@ -13,7 +13,9 @@
 // microseconds) and hands the bytes to the store's one writer thread, which writes them as
 // WriteGameSaveData() would; a record queued while an older one still waits replaces it (only
 // the newest is written). FlushGameSaveData() waits until every queued record is on disk. A
-// store made without threads (the web build, tests) writes in QueueGameSaveData() itself.
+// store made without threads (the web build, tests) writes in QueueGameSaveData() itself. The
+// disk layer's commit hook (SetFilesCommittedHook) runs after each rename, on the writer thread
+// when there is one; the web build syncs its file system there.
 //
 // [SECTION] The backup without reading. The file this store last wrote or read is known by its
 // identity on disk (device, inode, size, modification time). While the file in place is still
@@ -40,11 +42,6 @@ enum class SaveLoadOutcome {
   RestoredFromBackup,  // the file was damaged or missing; the backup was read
   NewGameAfterDamage,  // the file and its backup were damaged or missing: a new game
 };
-
-// Called after every save file the store has written, with the data folder (on the writer
-// thread when there is one). The web build hooks its file system's sync here. Null: nothing.
-using SaveWrittenHook = void (*)(const std::filesystem::path& folder);
-void SetSaveWrittenHook(SaveWrittenHook hook);
 
 class GameSaveDataStore {
  public:

@@ -1,5 +1,7 @@
 #include "shop/GameMgr.h"
 
+#include <tuple>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -245,22 +247,34 @@ void GameMgr::InitMachineRegistry() {
   MachineMgr::Instance().InitData(cells);
 }
 
-void GameMgr::BuildQueuePoses() {
-  const std::pair<CarryType, const Ref<GameObject>*> points[] = {
-      {CarryType::CleanClothes, &CustomerQueuePos_Clear},      {CarryType::IroningClothes, &CustomerQueuePos_Iron},
-      {CarryType::PackageClothes, &CustomerQueuePos_Pack},     {CarryType::Empty, &CustomerQueuwPos_VIP},
-      {CarryType::BluePrintCloth, &CustomerQueuePos_BluePrint}, {CarryType::RedPrintCloth, &CustomerQueuePos_RedPrint},
-      {CarryType::SewingClothes, &CustomerQueuePos_Sew},       {CarryType::CleanShoes, &CustomerQueuePos_Shoes},
-      {CarryType::DryShoes, &CustomerQueuePos_DryShoes},       {CarryType::CleanBag, &CustomerQueuePos_Bag},
-      {CarryType::CleanSheets, &MinivanQueuwPos_Sheet},        {CarryType::CleanCarpet, &MinivanQueuwPos_Sheet},
+std::vector<GameMgr::QueuePoint> GameMgr::QueuePoints() const {
+  const std::tuple<CarryType, const char*, const Ref<GameObject>*> points[] = {
+      {CarryType::CleanClothes, "CustomerQueuePos_Clear", &CustomerQueuePos_Clear},
+      {CarryType::IroningClothes, "CustomerQueuePos_Iron", &CustomerQueuePos_Iron},
+      {CarryType::PackageClothes, "CustomerQueuePos_Pack", &CustomerQueuePos_Pack},
+      {CarryType::Empty, "CustomerQueuwPos_VIP", &CustomerQueuwPos_VIP},
+      {CarryType::BluePrintCloth, "CustomerQueuePos_BluePrint", &CustomerQueuePos_BluePrint},
+      {CarryType::RedPrintCloth, "CustomerQueuePos_RedPrint", &CustomerQueuePos_RedPrint},
+      {CarryType::SewingClothes, "CustomerQueuePos_Sew", &CustomerQueuePos_Sew},
+      {CarryType::CleanShoes, "CustomerQueuePos_Shoes", &CustomerQueuePos_Shoes},
+      {CarryType::DryShoes, "CustomerQueuePos_DryShoes", &CustomerQueuePos_DryShoes},
+      {CarryType::CleanBag, "CustomerQueuePos_Bag", &CustomerQueuePos_Bag},
+      {CarryType::CleanSheets, "MinivanQueuwPos_Sheet", &MinivanQueuwPos_Sheet},
+      {CarryType::CleanCarpet, "MinivanQueuwPos_Sheet", &MinivanQueuwPos_Sheet},
   };
+  std::vector<QueuePoint> out;
+  for (const auto& [type, field, point] : points) out.push_back({type, field, point->Get()});
+  return out;
+}
+
+void GameMgr::BuildQueuePoses() {
   CustomerQueuePoses.clear();
   std::string missing;
-  for (const auto& [type, point] : points) {
-    if (GameObject* o = point->Get()) {
-      CustomerQueuePoses.Add(type, o->transform().position());
+  for (const QueuePoint& q : QueuePoints()) {
+    if (q.point) {
+      CustomerQueuePoses.Add(q.type, q.point->transform().position());
     } else {
-      missing += (missing.empty() ? "" : ", ") + EnumToString(type);
+      missing += (missing.empty() ? "" : ", ") + EnumToString(q.type);
     }
   }
   // A queue without its point has no position; customers of that kind cannot queue yet.
@@ -276,7 +290,9 @@ void GameMgr::Update() {
   ShopperMgr::Instance().Update();
 }
 
-void GameMgr::OnDestroy() {
+void GameMgr::OnDestroy() { SaveAsClosing(); }
+
+void GameMgr::SaveAsClosing() {
   SaveSystem& save = world().Singleton<SaveSystem>();
   // A record that was never loaded is a blank one: writing it would wipe the player's progress.
   if (!save.loaded()) return;

@@ -107,6 +107,11 @@ bool ShopFixture::WalkTo(glm::vec3 target, float tolerance, float maxSeconds, co
   return reached;
 }
 
+void ShopFixture::CopyContent() {
+  _contentDir = _dataDir / "content";
+  fs::copy(fs::path(SUDS_SOURCE_DIR) / "content", _contentDir, fs::copy_options::recursive);
+}
+
 void ShopFixture::ActivateWithPrerequisites(int id) {
   MachineMgr& mgr = MachineMgr::Instance();
   MachineCell* cell = mgr.GetMachine(id);

@@ -63,6 +63,8 @@ class ShopFixture : public ::testing::Test {
   void CloseTipPanels();
   GameObject* Object(const std::string& path);  // fails the test when the path names nothing
   glm::vec3 PositionOf(const std::string& path);
+  // Points _contentDir at a copy of the shipped content that a test may spoil.
+  void CopyContent();
   std::filesystem::path SaveFile() const { return _dataDir / "localData.txt"; }
   // The save file as it is on disk now.
   GameSaveData ReadSaveFile();
