@@ -84,27 +84,41 @@ def draw(runs, path):
     except ImportError:
         print(f"balance: matplotlib is missing (scripts/setup installs python3-matplotlib); no {path}")
         return
-    fig, ax = plt.subplots(figsize=(12, 6), dpi=100)
+    fig, (money_ax, spent_ax) = plt.subplots(2, 1, figsize=(12, 8), dpi=100, sharex=True)
     markers = {"machine": "o", "expansion": "*", "hire": "^", "upgrade": "s"}
+    # Money while there is still something to buy; after that it only climbs.
+    last = max((e["seconds"] for _, run in runs for e in run["events"]), default=0)
+    top = max((m for _, run in runs for t, m in run["money_samples"] if t <= last), default=1)
     for seed, run in runs:
         samples = run["money_samples"]
-        line, = ax.plot([t / 60 for t, _ in samples], [m for _, m in samples], linewidth=1.2, label=f"seed {seed}")
-        money_at = dict(samples)
+        line, = money_ax.plot([t / 60 for t, _ in samples], [m for _, m in samples], linewidth=1, label=f"seed {seed}")
+        spent, xs, ys = 0, [0.0], [0]
         for e in run["events"]:
-            t = e["seconds"]
-            near = min(money_at, key=lambda s: abs(s - t)) if money_at else t
-            ax.plot(t / 60, money_at.get(near, 0), markers.get(e["kind"], "x"), color=line.get_color(),
-                    markersize=9 if e["kind"] == "expansion" else 4)
+            xs.append(e["seconds"] / 60)
+            ys.append(spent)
+            spent += e["price"]
+            xs.append(e["seconds"] / 60)
+            ys.append(spent)
+            spent_ax.plot(e["seconds"] / 60, spent, markers.get(e["kind"], "x"), color=line.get_color(),
+                          markersize=10 if e["kind"] == "expansion" else 4)
+        xs.append(run["game_seconds"] / 60)
+        ys.append(spent)
+        spent_ax.plot(xs, ys, color=line.get_color(), linewidth=1)
+    money_ax.set_ylim(0, top * 1.15)
+    for ax in (money_ax, spent_ax):
+        for area, limit in AREA_OPEN.items():
+            ax.axvline(limit / 60, color="grey", linestyle=":", linewidth=0.8)
+        ax.grid(alpha=0.3)
     for area, limit in AREA_OPEN.items():
-        ax.axvline(limit / 60, color="grey", linestyle=":", linewidth=0.8)
-        ax.text(limit / 60, ax.get_ylim()[1], f" area {area} by", va="top", fontsize=8, color="grey")
+        money_ax.text(limit / 60, top * 1.12, f" area {area} by", va="top", fontsize=8, color="grey")
     for kind, m in markers.items():
-        ax.plot([], [], m, color="black", label=kind)
-    ax.set_xlabel("game minutes")
-    ax.set_ylabel("money")
-    ax.set_title("Autoplay: money and purchases over game time")
-    ax.legend(loc="upper left", fontsize=8, ncol=2)
-    ax.grid(alpha=0.3)
+        spent_ax.plot([], [], m, color="black", label=kind)
+    money_ax.set_ylabel("money in the purse")
+    money_ax.set_title("Autoplay: money and purchases over game time")
+    money_ax.legend(loc="upper left", fontsize=8)
+    spent_ax.set_ylabel("money spent (each mark a purchase)")
+    spent_ax.set_xlabel("game minutes")
+    spent_ax.legend(loc="upper left", fontsize=8)
     fig.tight_layout()
     fig.savefig(path)
     print(f"timeline: {path}")

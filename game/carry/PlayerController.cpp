@@ -35,7 +35,9 @@ bool IsOneAtATime(CarryType type) {
 
 void PlayerController::DeclareFields(FieldList& fields) {
   Role::DeclareFields(fields);
-  fields("animObj", animObj)("_CreditText", _CreditText)("_maxTip", _maxTip);
+  fields("animObj", animObj);
+  fields("_CreditText", _CreditText);
+  fields("_maxTip", _maxTip);
 }
 
 void PlayerController::Start() {

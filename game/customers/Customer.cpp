@@ -34,8 +34,12 @@ const char* DemandIconPath(CarryType type) {
 }
 
 void Customer::DeclareFields(FieldList& fields) {
-  fields("_ClothesRoot", _ClothesRoot)("_AmountText", _AmountText)("Icon", Icon)("_Bubble", _Bubble)(
-      "_charactorAnim", _charactorAnim)("_moveSpeed", _moveSpeed);
+  fields("_ClothesRoot", _ClothesRoot);
+  fields("_AmountText", _AmountText);
+  fields("Icon", Icon);
+  fields("_Bubble", _Bubble);
+  fields("_charactorAnim", _charactorAnim);
+  fields("_moveSpeed", _moveSpeed);
 }
 
 // [SECTION] Start and walking

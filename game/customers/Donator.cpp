@@ -20,7 +20,9 @@
 namespace suds {
 
 void Donator::DeclareFields(FieldList& fields) {
-  fields("_charactorAnim", _charactorAnim)("_clothesRoot", _clothesRoot)("_moveSpeed", _moveSpeed);
+  fields("_charactorAnim", _charactorAnim);
+  fields("_clothesRoot", _clothesRoot);
+  fields("_moveSpeed", _moveSpeed);
 }
 
 void Donator::Init(int carryCount) {

@@ -24,8 +24,10 @@ namespace suds {
 
 void Reception::DeclareFields(FieldList& fields) {
   MachineCell::DeclareFields(fields);
-  fields("_MoneyRoot", _MoneyRoot)("_triggerCustomer", _triggerCustomer)("_triggerMoney", _triggerMoney)(
-      "carryAreaList", carryAreaList);
+  fields("_MoneyRoot", _MoneyRoot);
+  fields("_triggerCustomer", _triggerCustomer);
+  fields("_triggerMoney", _triggerMoney);
+  fields("carryAreaList", carryAreaList);
 }
 
 void Reception::Start() {

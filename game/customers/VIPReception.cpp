@@ -22,7 +22,9 @@ namespace suds {
 
 void VIPReception::DeclareFields(FieldList& fields) {
   MachineCell::DeclareFields(fields);
-  fields("_vipRoot", _vipRoot)("_carryRoot", _carryRoot)("_moneyRoot", _moneyRoot);
+  fields("_vipRoot", _vipRoot);
+  fields("_carryRoot", _carryRoot);
+  fields("_moneyRoot", _moneyRoot);
 }
 
 bool VIPReception::IsActive() const { return _lockState == MachineLockState::Active; }

@@ -114,18 +114,29 @@ ConfigData& GameMgr::Config() { return World::Current().Singleton<WorldConfig>()
 
 void GameMgr::DeclareFields(FieldList& fields) {
   fields("PorterList", PorterList);
-  fields("Player", Player)("CanvasCreditRoot", CanvasCreditRoot)("_CustomerStartRoot", _CustomerStartRoot)(
-      "_MinivanStartRoot", _MinivanStartRoot)("_MachineRoot", _MachineRoot)("_MoneyRecycle", _MoneyRecycle)(
-      "_customerTemplate", _customerTemplate)("TipPanel_Iron", TipPanel_Iron)("TipPanel_Sew", TipPanel_Sew)(
-      "CustomerQueuePos_Clear", CustomerQueuePos_Clear)("CustomerQueuePos_Iron", CustomerQueuePos_Iron)(
-      "CustomerQueuePos_Pack", CustomerQueuePos_Pack)("CustomerQueuePos_Sew", CustomerQueuePos_Sew)(
-      "CustomerQueuePos_BluePrint", CustomerQueuePos_BluePrint)("CustomerQueuePos_RedPrint",
-                                                                CustomerQueuePos_RedPrint)(
-      "CustomerQueuePos_Shoes", CustomerQueuePos_Shoes)("CustomerQueuePos_DryShoes", CustomerQueuePos_DryShoes)(
-      "CustomerQueuePos_Bag", CustomerQueuePos_Bag)("CustomerQueuwPos_VIP", CustomerQueuwPos_VIP)(
-      "MinivanQueuwPos_Sheet", MinivanQueuwPos_Sheet)("_cameraFollow", _cameraFollow)("PlayerOperability",
-                                                                                   PlayerOperability)(
-      "UpgradePanel", UpgradePanel);
+  fields("Player", Player);
+  fields("CanvasCreditRoot", CanvasCreditRoot);
+  fields("_CustomerStartRoot", _CustomerStartRoot);
+  fields("_MinivanStartRoot", _MinivanStartRoot);
+  fields("_MachineRoot", _MachineRoot);
+  fields("_MoneyRecycle", _MoneyRecycle);
+  fields("_customerTemplate", _customerTemplate);
+  fields("TipPanel_Iron", TipPanel_Iron);
+  fields("TipPanel_Sew", TipPanel_Sew);
+  fields("CustomerQueuePos_Clear", CustomerQueuePos_Clear);
+  fields("CustomerQueuePos_Iron", CustomerQueuePos_Iron);
+  fields("CustomerQueuePos_Pack", CustomerQueuePos_Pack);
+  fields("CustomerQueuePos_Sew", CustomerQueuePos_Sew);
+  fields("CustomerQueuePos_BluePrint", CustomerQueuePos_BluePrint);
+  fields("CustomerQueuePos_RedPrint", CustomerQueuePos_RedPrint);
+  fields("CustomerQueuePos_Shoes", CustomerQueuePos_Shoes);
+  fields("CustomerQueuePos_DryShoes", CustomerQueuePos_DryShoes);
+  fields("CustomerQueuePos_Bag", CustomerQueuePos_Bag);
+  fields("CustomerQueuwPos_VIP", CustomerQueuwPos_VIP);
+  fields("MinivanQueuwPos_Sheet", MinivanQueuwPos_Sheet);
+  fields("_cameraFollow", _cameraFollow);
+  fields("PlayerOperability", PlayerOperability);
+  fields("UpgradePanel", UpgradePanel);
 }
 
 // [SECTION] Start-up

@@ -43,7 +43,9 @@ void ConnectPorterHiring(WorkerMgr& workers) {
 
 void Porter::DeclareFields(FieldList& fields) {
   Role::DeclareFields(fields);
-  fields("_animator", _animator)("Id", Id)("_restCheckArea", _restCheckArea);
+  fields("_animator", _animator);
+  fields("Id", Id);
+  fields("_restCheckArea", _restCheckArea);
 }
 
 void Porter::Awake() {
