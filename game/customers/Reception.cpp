@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CreditLedger.h"
 #include "carry/PlayerController.h"
 #include "core/CarryItem.h"
 #include "shop/GameMgr.h"
@@ -88,6 +89,7 @@ void Reception::OnCustomerTriggerStay(Collider* other) {
 // [SECTION] Money
 
 void Reception::CreatMoney(int Amount) {
+  if (Amount > 0) CreditLedger::Instance().paid += Amount;
   MoneyPile::Layout layout;
   layout.root = _MoneyRoot.Get() ? _MoneyRoot.Get() : gameObject();
   layout.position = [this](int) { return CalculateMoneyLocalPos(); };

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/CreditLedger.h"
 #include "carry/PlayerController.h"
 #include "core/CarryItem.h"
 #include "shop/GameMgr.h"
@@ -99,6 +100,7 @@ Routine VIPReception::MoveComplete() {
 // [SECTION] Money
 
 void VIPReception::CreatMoney(int Amount) {
+  if (Amount > 0) CreditLedger::Instance().paid += Amount;
   MoneyPile::Layout layout;
   layout.root = _moneyRoot.Get() ? _moneyRoot.Get() : gameObject();
   layout.position = [this](int) { return CalculateMoneyLocalPos(); };

@@ -110,6 +110,7 @@ class GameSaveDataStore {
   static FileIdentity Identify(const std::filesystem::path& path);
   void Remember(const std::filesystem::path& path, std::vector<uint8_t>& bytes, const GameSaveFormat& format);
   bool MoveAside(const std::filesystem::path& path);
+  void RemoveUnfinishedWrites(const std::filesystem::path& main);
   bool NewGameSaveData(const std::string& fileName);
   bool BackUp(const std::filesystem::path& main, const std::vector<uint8_t>& bytes);
   // Encodes `saveData` into `out` in the current format. False (logged) when too large.

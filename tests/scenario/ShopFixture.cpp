@@ -41,6 +41,7 @@ void ShopFixture::StartGame() {
   options.dataDir = _dataDir;
   options.contentDir = _contentDir;
   options.savesOffTheFrame = _savesOffTheFrame;
+  options.seed = _seed;
   _game = std::make_unique<Game>(options);
   _game->world().Singleton<AudioOutput>().SetDevice(audio);
   ASSERT_TRUE(_game->Start()) << _game->report().Text();
