@@ -7,8 +7,11 @@
 
 #include <algorithm>
 
+#include "save/SaveSystem.h"
 #include "shop/Game.h"
+#include "frontend/MusicLoop.h"
 #include "frontend/PointerFeed.h"
+#include "frontend/SceneCamera.h"
 #include "frontend/SdlAudioDevice.h"
 #include "frontend/WebBridge.h"
 #include "platform/AudioDevice.h"
@@ -23,9 +26,13 @@ namespace {
 // Applies what the player changed in the settings panel since the last frame.
 class SettingsApplier {
  public:
-  void Apply(const PlayerSettings& s, Window& window, World& world, SdlAudioDevice* audio) {
+  void Apply(const PlayerSettings& s, Window& window, World& world, SdlAudioDevice* audio, MusicLoop& music) {
     if (!_applied || s.sound != _last.sound) world.Singleton<AudioOutput>().SetMuted(!s.sound);
-    if (audio && (!_applied || s.volume != _last.volume)) audio->SetMasterVolume(s.volume);
+    if (audio && (!_applied || s.volume != _last.volume)) {
+      audio->SetMasterVolume(s.volume);
+      music.SetVolume(s.volume);
+    }
+    if (audio && (!_applied || s.music != _last.music)) music.SetPlaying(s.music);
     if (_applied && s.fullscreen != _last.fullscreen) window.SetFullscreen(s.fullscreen);
     _last = s;
     _applied = true;
@@ -35,6 +42,13 @@ class SettingsApplier {
   PlayerSettings _last;
   bool _applied = false;
 };
+
+// The player turns away: focus lost, minimised, or the app sent to the background (phones).
+bool LeavesThePlayer(const SDL_Event& e) {
+  if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_TERMINATING) return true;
+  return e.type == SDL_WINDOWEVENT &&
+         (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED);
+}
 
 }  // namespace
 
@@ -67,10 +81,12 @@ class WindowLoop {
   // One frame: events, the world's tick, the picture. False once the window was closed.
   bool Frame() {
     World& world = _game.world();
+    const bool wasPaused = _renderer.hud().paused();
     bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;
+      if (LeavesThePlayer(e)) FlushGameSaveData();  // the last save is on disk before we may be ended
       // A hidden window (a phone's app switch, a browser tab left) stops the game at the pause card.
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_HIDDEN) _renderer.hud().Pause(world);
       const bool uiWants = _window->ProcessUiEvent(e);
@@ -84,7 +100,9 @@ class WindowLoop {
     world.MakeCurrent();
     world.Tick(dt);
     _renderer.Render(*_window, world, _settings);
-    _applier.Apply(_settings, *_window, world, _audio.get());
+    // Paused (by the player or by a hidden window): the last save is on disk.
+    if (_renderer.hud().paused() && !wasPaused) FlushGameSaveData();
+    _applier.Apply(_settings, *_window, world, _audio.get(), _music);
     _window->Swap();
     return running;
   }
@@ -101,6 +119,7 @@ class WindowLoop {
   std::unique_ptr<Window> _window;
   FrameRenderer _renderer;
   std::shared_ptr<SdlAudioDevice> _audio;
+  MusicLoop _music;  // after the device it plays on: it stops before the device closes
   PlayerSettings _settings;
   SettingsApplier _applier;
   PointerFeed _pointer;
@@ -141,6 +160,7 @@ Picture RenderScreenshot(Game& game, const ScreenshotOptions& options, FrameStat
   world.input().SetScreenSize(size.x, size.y);
   const long frames = std::lround(std::max(0.0f, options.seconds) / Game::kFrameSeconds);
   for (long i = 0; i < frames; ++i) game.Tick();
+  if (options.overview) PlaceOverviewCamera(world, size.x, size.y);
   PlayerSettings settings;
   // ImGui sizes auto-fitting windows over its first frames; the third one is settled.
   FrameStats last;
