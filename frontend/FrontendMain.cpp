@@ -34,6 +34,8 @@ class SettingsApplier {
 
 }  // namespace
 
+std::filesystem::path ModelFolder(Game& game) { return game.resources().contentDir() / "models"; }
+
 std::shared_ptr<SdlAudioDevice> AttachAudio(Game& game) {
   Resources* res = &game.resources();
   auto device = SdlAudioDevice::Open([res](const AudioClip& clip) -> std::filesystem::path {
@@ -48,7 +50,7 @@ int RunWindow(Game& game, const WindowOptions& options) {
   std::unique_ptr<Window> window = Window::Open(options);
   if (!window) return 1;
   FrameRenderer renderer;
-  if (!renderer.Init()) Log::Warn("the shop's shapes cannot be drawn on this driver");
+  if (!renderer.Init(ModelFolder(game))) Log::Warn("the shop's shapes cannot be drawn on this driver");
   std::shared_ptr<SdlAudioDevice> audio = window->audioReady() ? AttachAudio(game) : nullptr;
   World& world = game.world();
   PlayerSettings settings;
@@ -90,7 +92,7 @@ Picture RenderScreenshot(Game& game, const ScreenshotOptions& options, FrameStat
   std::unique_ptr<Window> window = Window::Open(wo);
   if (!window) return {};
   FrameRenderer renderer;
-  if (!renderer.Init()) Log::Warn("the shop's shapes cannot be drawn on this driver");
+  if (!renderer.Init(ModelFolder(game))) Log::Warn("the shop's shapes cannot be drawn on this driver");
   World& world = game.world();
   const glm::ivec2 size = window->drawableSize();
   world.input().SetScreenSize(size.x, size.y);
