@@ -1,20 +1,24 @@
 #pragma once
 // Autoplay: a player that plays the shop by itself, for `suds --headless --autoplay` and the soak
-// tests. Read core/Game.h first, then carry/PlayerController.h (how the pointer steers).
+// tests. Read shop/Game.h first, then carry/PlayerController.h (how the pointer steers), then
+// AutoplayShop.h (how it reads the shop) and AutoplayWalk.h (how it walks).
 //
 //   Autoplay bot(game);          // after game.Start()
 //   bot.RunSeconds(60);          // decides, steers and ticks, frame by frame
 //   std::puts(bot.SummaryJson().c_str());
 //
-// [SECTION] How it plays. Every frame it picks one target from what the shop shows (the money pile,
-// a pad it can pay off, a finished stack with room for all of it, an unstaffed bench with input,
-// the counter before a free machine, the basket) and steers toward
-// it by the pointer only, exactly as a finger would: press at an anchor, hold off it toward the
-// target, lift when there. The only other thing it touches is a button, tapped through
-// Button::Click (the upgrade panel's Close). It is deterministic: same seed, same game.
+// [SECTION] How it plays. Every frame it picks one spot from what the shop shows, in this order:
+// a broken machine's repair spot; the next step of a missing colourant pipe; a counter or the VIP
+// waiting for what the hands hold; a money pile; the cheapest thing it can afford (a buy pad, or
+// an upgrade row at its area's desk); then work: with full hands the machine, counter or bench
+// that takes the kind (the bin when nothing has for half a minute), with empty hands a finished
+// stack that all has somewhere to go, an unstaffed bench with input, or a source whose kind a
+// machine takes. It walks there on the navigation mesh by the pointer alone and stands in the
+// spot's trigger volume. The only other thing it touches are the upgrade panel's buttons (a tab,
+// a row's Buy, Close), tapped through Button::Click. Same seed, same game.
 //
-// [SECTION] Unsticking. When the distance to the target stops shrinking while walking, or nothing
-// in the shop changes for a long time, it walks a short way elsewhere and then plans afresh.
+// [SECTION] Unsticking. A station the walk cannot reach, or whose spot does nothing while the
+// player stands in it, is left alone a while. Nothing in the shop changing for long: a step aside.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -23,22 +27,15 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "AutoplayRecord.h"
+#include "AutoplayShop.h"
+#include "AutoplayWalk.h"
 #include "data/Enums.h"
 
 namespace suds {
 
 class Game;
-class MachineCell;
 class PlayerController;
-
-struct AutoplaySummary {
-  double seconds = 0;
-  int money = 0;
-  int activeMachines = 0;
-  int machinesBought = 0;   // paid-for machines activated during this run
-  int customersServed = 0;
-  std::optional<double> firstPurchaseSeconds;  // game time of the first purchase, if any
-};
 
 class Autoplay {
  public:
@@ -48,64 +45,55 @@ class Autoplay {
   void Step();
   void RunSeconds(double seconds);
 
-  AutoplaySummary Summary() const;
-  std::string SummaryJson() const;
+  AutoplaySummary Summary() const { return _record.Summary(PlayedSeconds()); }
+  std::string SummaryJson() const { return _record.Json(PlayedSeconds()); }
   double PlayedSeconds() const { return static_cast<double>(_frames) / 60.0; }
 
  private:
   static constexpr float kFrame = 1.0f / 60;
-
-  struct Goal {
-    glm::vec3 pos{0.0f};
-    float tolerance = 0.15f;
-    bool valid = false;
-    int32_t machine = 0;  // the station it serves, if any: a blocked one is avoided a while
-  };
+  static constexpr double kFillPause = 0.4;     // items come 0.1 s apart; this long without one: full
+  static constexpr double kBinAfter = 30;       // holding what nothing takes this long: to the bin
+  static constexpr double kIdleSeconds = 20;    // nothing changed in the shop this long: a step aside
+  static constexpr double kDeadSpot = 6;        // standing in a spot this long with nothing happening
+  static constexpr double kAvoidSeconds = 30;
+  static constexpr double kStepSeconds = 0.6;
 
   PlayerController* Player() const;
-  bool CloseUpgradePanel();
-  Goal Plan(PlayerController& player);
-  Goal PlanWhileHolding(CarryType held);
-  Goal PlanEmptyHanded(PlayerController& player);
-  // Stays at the item source while the hands are still filling toward what the washers can take.
-  bool KeepFilling(PlayerController& player);
-  std::optional<glm::vec3> MoneyPile() const;
-  std::optional<glm::vec3> AffordablePad() const;
-  MachineCell* MachineTaking(CarryType type) const;
-  MachineCell* CounterTaking(CarryType type) const;
-  int RoomFor(CarryType type) const;
-  MachineCell* BenchToWork() const;
-  bool WorkingABench() const;
-  int FreeLoad(CarryType type) const;
-  void Steer(const Goal& goal, glm::vec3 here);
-  void WatchProgress(const Goal& goal, glm::vec3 here);
-  void CountPurchases();
+  bool UsePanel();
+  void Play(PlayerController& player);
+  std::optional<Spot> Plan(PlayerController& player, const AutoplayShop& shop);
+  std::optional<Spot> PlanHolding(CarryType held, const AutoplayShop& shop);
+  std::optional<Spot> PlanEmptyHanded(PlayerController& player, const AutoplayShop& shop);
+  bool KeepFilling(PlayerController& player, const AutoplayShop& shop);
+  bool Reached(const Spot& spot, PlayerController& player) const;
+  bool WatchProgress(PlayerController& player, const std::optional<Spot>& goal, bool standing);
+  void StepAside(glm::vec2 dir);
   bool Avoided(const MachineCell& m) const;
-  void NoteBlocked(const Goal& goal, double now);
+  void Avoid(int32_t machine);
 
   Game& _game;
+  AutoplayWalk _walk;
+  AutoplayRecord _record;
   int64_t _frames = 0;
-  bool _held = false;
-  int _startActive = 0;
-  int _bought = 0;
-  std::optional<double> _firstPurchase;
 
   // Filling at a source: when the hands last gained an item.
+  std::optional<Spot> _filling;
   int _lastCarry = 0;
   double _lastGainAt = -1;
-  bool _atSource = false;
+  double _holdingUseless = -1;  // since when nothing takes what the hands hold; -1: something does
 
   // Unsticking.
-  glm::vec3 _goalPos{0.0f};
-  float _bestDistance = 1e9f;
-  double _bestAt = 0;
-  long long _lastStamp = 0;
+  struct Stamp {
+    int money = 0, served = 0, carry = 0, active = 0, upgrades = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  Stamp _stamp;
   double _stampAt = 0;
-  double _detourUntil = -1;
-  glm::vec2 _detourDir{1, 0};
-  int _detours = 0;
-  int32_t _blockedMachine = 0;
-  int _blockedTimes = 0;
+  const Collider* _standingIn = nullptr;
+  double _standingSince = 0;
+  double _stepUntil = -1;
+  glm::vec2 _stepDir{1, 0};
+  int _steps = 0;
   std::map<int32_t, double> _avoidUntil;  // machine id -> game time it may be tried again
 
   bool _warnedNoPlayer = false;

@@ -27,6 +27,14 @@ void PrintProgress(double seconds) {
   std::fflush(stdout);
 }
 
+bool WriteSummary(const std::string& path, const std::string& json) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  const bool ok = f && std::fputs(json.c_str(), f) >= 0 && std::fputc('\n', f) != EOF;
+  if (f && std::fclose(f) != 0) return false;
+  if (!ok) std::fprintf(stderr, "autoplay: cannot write the summary to %s\n", path.c_str());
+  return ok;
+}
+
 }  // namespace
 
 int RunCheckContent(const std::vector<std::string>& args) {
@@ -75,6 +83,7 @@ int RunHeadless(const std::vector<std::string>& args) {
     if (bot) bot->RunSeconds(s);
     else game.RunSeconds(static_cast<float>(s));
   };
+  int status = 0;
   // A line after every game minute, then the rest of the time.
   double played = 0;
   while (played + 60 <= seconds) {
@@ -84,7 +93,9 @@ int RunHeadless(const std::vector<std::string>& args) {
   }
   run(seconds - played);
   if (bot) {
-    std::puts(bot->SummaryJson().c_str());
+    const std::string summary = bot->SummaryJson();
+    std::puts(summary.c_str());
+    if (auto file = ValueOf(args, "--summary"); file && !WriteSummary(*file, summary)) status = 1;
   } else {
     const GameSaveData& save = SaveData();
     std::printf("{\"seconds\": %.2f, \"money\": %d, \"activeMachines\": %d}\n", seconds, save.Money,
@@ -92,7 +103,7 @@ int RunHeadless(const std::vector<std::string>& args) {
   }
   game.Shutdown();
   if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
-  return 0;
+  return status;
 }
 
 }  // namespace suds

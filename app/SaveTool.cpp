@@ -41,14 +41,9 @@ int Show(const std::string& file) {
 
 int Write(const std::string& file) {
   std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-  nlohmann::ordered_json json = nlohmann::ordered_json::parse(text, nullptr, false);
-  if (json.is_discarded()) {
-    std::fprintf(stderr, "save write: standard input is not valid JSON\n");
-    return kDamaged;
-  }
   GameSaveData data;
   std::string error;
-  if (!GameSaveDataFromJson(json, data, error)) {
+  if (!GameSaveDataFromJsonText(text, data, error)) {
     std::fprintf(stderr, "save write: %s\n", error.c_str());
     return kDamaged;
   }

@@ -23,6 +23,8 @@ const char* kUsage =
     "  --headless             run with no window\n"
     "  --autoplay             with --headless: the game plays itself and prints a JSON summary;\n"
     "                         without --data-dir it plays in a fresh folder, not your save\n"
+    "  --summary FILE         with --autoplay: also write the run's purchases, area openings and\n"
+    "                         money over time to FILE as JSON\n"
     "  --minutes M            game time to run headless, in minutes\n"
     "  --seconds S            game time to run headless, in seconds\n"
     "  --seed N               seed of the random source (default 1)\n"

@@ -93,15 +93,26 @@ bool WriteFileAtomically(FileLayer& files, const std::filesystem::path& target, 
 ReadFileResult ReadWholeFile(const std::filesystem::path& path, size_t maxBytes, std::vector<uint8_t>& bytes,
                              std::string& error) {
   bytes.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Checked before opening: opening a FIFO for reading waits for a writer that may never come.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return ReadFileResult::Missing;
+    error = Because("opening", path);
+    return ReadFileResult::Failed;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = path.string() + " is not a regular file";
+    return ReadFileResult::Failed;
+  }
+  // Non-blocking, should it have been swapped for a FIFO since; checked again once open.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return ReadFileResult::Missing;
     error = Because("opening", path);
     return ReadFileResult::Failed;
   }
-  struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    error = path.string() + " is not a readable file";
+    error = path.string() + " is not a regular file";
     ::close(fd);
     return ReadFileResult::Failed;
   }

@@ -1,10 +1,17 @@
 #include "platform/Component.h"
 
+#include <atomic>
+
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
 namespace suds {
+
+int detail::NextComponentClassSlot() {
+  static std::atomic<int> next{0};
+  return next.fetch_add(1);
+}
 
 Transform& Component::transform() const { return _gameObject->transform(); }
 World& Component::world() const { return _gameObject->world(); }

@@ -15,7 +15,13 @@
 //
 // [SECTION] Execution order: components run in ascending ExecutionOrder(), then in creation order.
 // GameMgr returns a late order so that its Awake runs after every other placed object's.
+//
+// [SECTION] Dispatch. The per-frame hooks (FixedUpdate, Update, LateUpdate) are called only on
+// components whose class overrides them: GameObject::AddComponent<T> and ComponentRegistry::Add<T>
+// read that from T itself. A component handed over untyped gets every hook (the safe default).
+#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -27,6 +33,20 @@ class Transform;
 class World;
 class Collider;
 struct FieldList;
+
+// The per-frame hooks, as bits of Component::overriddenHooks().
+enum ComponentHook : unsigned { kHookFixedUpdate = 1u, kHookUpdate = 2u, kHookLateUpdate = 4u, kAllHooks = 7u };
+
+namespace detail {
+int NextComponentClassSlot();
+}  // namespace detail
+
+// A small dense number per component class, the key of the world's lookups by class.
+template <class T>
+int ComponentClassSlot() {
+  static const int slot = detail::NextComponentClassSlot();
+  return slot;
+}
 
 class Component : public Trackable {
  public:
@@ -72,6 +92,15 @@ class Component : public Trackable {
   // Awoken and active: the component receives hooks and trigger events.
   bool receivesHooks() const { return _awoken && isActiveAndEnabled(); }
 
+  // Which per-frame hooks this component's class overrides (ComponentHook bits).
+  unsigned overriddenHooks() const { return _hooks; }
+  // The class's ComponentClassSlot, or -1 for a component handed over untyped.
+  int classSlot() const { return _classSlot; }
+
+  // Makes a T that knows its class: its hooks and its slot. Used by every typed creation path.
+  template <class T, class... Args>
+  static std::unique_ptr<T> Make(Args&&... args);
+
  private:
   friend class GameObject;
   friend class World;
@@ -83,7 +112,25 @@ class Component : public Trackable {
   bool _enabledCalled = false;  // OnEnable ran and OnDisable has not run since
   bool _destroyed = false;
   long _sequence = 0;
+  long _awakeSequence = 0;  // order of waking, the tie-break within one execution order
+  int _executionOrder = 0;  // ExecutionOrder(), read once on waking
+  unsigned _hooks = kAllHooks;
+  int _classSlot = -1;
 };
+
+template <class T, class... Args>
+std::unique_ptr<T> Component::Make(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  using Base = void (Component::*)();
+  unsigned hooks = 0;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Base>) hooks |= kHookFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::Update), Base>) hooks |= kHookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Base>) hooks |= kHookLateUpdate;
+  auto made = std::make_unique<T>(std::forward<Args>(args)...);
+  made->_hooks = hooks;
+  made->_classSlot = ComponentClassSlot<T>();
+  return made;
+}
 
 // Declares TypeName() for a component class: SUDS_COMPONENT(DryMachine)
 #define SUDS_COMPONENT(Class) \

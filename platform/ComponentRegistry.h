@@ -22,7 +22,7 @@ class ComponentRegistry {
   // Registers T under T::kTypeName (see SUDS_COMPONENT). T must be default-constructible.
   template <class T>
   void Add() {
-    Add(T::kTypeName, [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
+    Add(T::kTypeName, [] { return std::unique_ptr<Component>(Component::Make<T>()); });
   }
   // Registers a factory under `typeName`. A name registered twice keeps the later factory, and
   // the repeat is logged: two classes claiming one name is a build mistake worth seeing.

@@ -45,7 +45,7 @@ class GameObject : public Trackable {
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
-    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    auto owned = Component::Make<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
     Attach(std::move(owned));
     return raw;

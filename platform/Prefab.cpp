@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/JsonBounds.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
@@ -62,6 +63,10 @@ std::string Join(const std::string& base, const std::string& name) { return base
 
 bool ParseJsonText(const std::string& text, json& out, std::string& problem, bool allowComments,
                    size_t* errorOffset) {
+  if (!CheckJsonBounds(text, kMaxJsonBytes, kMaxJsonDepth, problem, errorOffset)) {
+    out = json(json::value_t::discarded);
+    return false;
+  }
   out = json::parse(text, nullptr, false, allowComments);
   if (!out.is_discarded()) return true;
   ErrorRecorder recorder;

@@ -11,13 +11,21 @@ World* g_current = nullptr;
 constexpr int kMaxPhysicsStepsPerFrame = 50;
 constexpr double kStepEpsilon = 1e-7;
 
+enum HookList { kFixedList = 0, kUpdateList = 1, kLateList = 2 };
+
+// Active and enabled, read inline: the per-frame loops ask this of every hooked component.
+inline bool Live(const Component* c, const GameObject* o) { return !o->destroyed() && o->activeInHierarchy() && c->enabled(); }
+
 }  // namespace
 
 World::World() { g_current = this; }
 
 World::~World() {
   Shutdown();
-  for (auto it = _singletons.rbegin(); it != _singletons.rend(); ++it) it->value.reset();
+  for (auto it = _singletons.rbegin(); it != _singletons.rend(); ++it) {
+    if (it->slot < kFastSingletons) _singletonFast[static_cast<size_t>(it->slot)].store(nullptr);
+    it->value.reset();
+  }
   _singletons.clear();
   if (g_current == this) g_current = nullptr;
 }
@@ -94,6 +102,7 @@ GameObject* World::FindPath(std::string_view path) const {
 
 void World::OnAttached(Component* c) {
   c->_sequence = ++_sequence;
+  RegisterByClass(c);
   if (_buildDepth > 0) {
     _pendingAwake.push_back(c);
     return;
@@ -104,6 +113,8 @@ void World::OnAttached(Component* c) {
 void World::Awaken(Component* c) {
   if (c->_awoken || c->_destroyed || c->_gameObject->destroyed() || !c->_gameObject->activeInHierarchy()) return;
   c->_awoken = true;
+  c->_awakeSequence = ++_awakeSequence;
+  c->_executionOrder = c->ExecutionOrder();
   _newcomers.push_back(c);
   c->Awake();
   if (c->isActiveAndEnabled() && !c->_enabledCalled) {
@@ -117,8 +128,10 @@ void World::EndBuild() {
   if (--_buildDepth > 0) return;
   std::vector<Component*> pending;
   pending.swap(_pendingAwake);
-  std::stable_sort(pending.begin(), pending.end(), [](const Component* a, const Component* b) {
-    return a->ExecutionOrder() < b->ExecutionOrder();
+  // Pending is in attach order: sorting by (order, attach sequence) keeps creation order within one order.
+  std::sort(pending.begin(), pending.end(), [](const Component* a, const Component* b) {
+    const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+    return oa != ob ? oa < ob : a->_sequence < b->_sequence;
   });
   for (Component* c : pending) Awaken(c);
 }
@@ -156,15 +169,53 @@ void World::OnEnabledChanged(Component* c) {
 
 void World::MergeNewcomers() {
   if (_newcomers.empty()) return;
-  // Newcomers are in creation order; a stable merge keeps (order, creation) sorting.
-  std::stable_sort(_newcomers.begin(), _newcomers.end(), [](const Component* a, const Component* b) {
-    return a->ExecutionOrder() < b->ExecutionOrder();
+  std::sort(_newcomers.begin(), _newcomers.end(), [](const Component* a, const Component* b) {
+    return a->_executionOrder != b->_executionOrder ? a->_executionOrder < b->_executionOrder
+                                                    : a->_awakeSequence < b->_awakeSequence;
   });
-  const size_t old = _ordered.size();
-  _ordered.insert(_ordered.end(), _newcomers.begin(), _newcomers.end());
-  std::inplace_merge(_ordered.begin(), _ordered.begin() + static_cast<long>(old), _ordered.end(),
-                     [](const Component* a, const Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+  MergeInto(_hooked[kFixedList], kHookFixedUpdate);
+  MergeInto(_hooked[kUpdateList], kHookUpdate);
+  MergeInto(_hooked[kLateList], kHookLateUpdate);
   _newcomers.clear();
+}
+
+// Merges the sorted newcomers that override `bit` into `list`, from the back, in place: a
+// newcomer goes after every listed component of the same execution order.
+void World::MergeInto(std::vector<Component*>& list, unsigned bit) {
+  size_t added = 0;
+  for (const Component* c : _newcomers) added += (c->_hooks & bit) != 0;
+  if (added == 0) return;
+  size_t old = list.size();
+  list.resize(old + added);
+  size_t write = list.size();
+  size_t next = _newcomers.size();
+  while (added > 0) {
+    Component* fresh = _newcomers[next - 1];
+    if (!(fresh->_hooks & bit)) {
+      --next;
+      continue;
+    }
+    if (old > 0 && list[old - 1]->_executionOrder > fresh->_executionOrder) {
+      list[--write] = list[--old];
+    } else {
+      list[--write] = fresh;
+      --next;
+      --added;
+    }
+  }
+}
+
+void World::RegisterByClass(Component* c) {
+  if (c->_classSlot < 0) return;
+  const auto slot = static_cast<size_t>(c->_classSlot);
+  if (slot >= _byClass.size()) _byClass.resize(slot + 1);
+  _byClass[slot].push_back(c);
+}
+
+void World::UnregisterByClass(Component* c) {
+  if (c->_classSlot < 0 || static_cast<size_t>(c->_classSlot) >= _byClass.size()) return;
+  auto& list = _byClass[static_cast<size_t>(c->_classSlot)];
+  list.erase(std::remove(list.begin(), list.end(), c), list.end());
 }
 
 void World::RunStarts() {
@@ -181,11 +232,12 @@ void World::RunStarts() {
 }
 
 template <class Hook>
-void World::RunHook(Hook hook) {
+void World::RunHook(int which, Hook hook) {
   // Components awoken during this pass wait in _newcomers, so indices stay valid.
-  for (size_t i = 0; i < _ordered.size(); ++i) {
-    Component* c = _ordered[i];
-    if (c->_started && c->isActiveAndEnabled()) (c->*hook)();
+  const std::vector<Component*>& list = _hooked[which];
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (c->_started && !c->_destroyed && Live(c, c->_gameObject)) (c->*hook)();
   }
 }
 
@@ -204,10 +256,10 @@ void World::Tick(float dt) {
   RunStarts();
   RunPhysics(scaled);
   _time.deltaTime = scaled;
-  RunHook(&Component::Update);
+  RunHook(kUpdateList, &Component::Update);
   _scheduler.Resume(_time.time, _time.frameCount);
   _tweens.Update(scaled);
-  RunHook(&Component::LateUpdate);
+  RunHook(kLateList, &Component::LateUpdate);
   FlushDestroyed();
   _input.EndFrame();
 }
@@ -225,7 +277,7 @@ void World::RunPhysics(float scaledDt) {
     _time.inFixedStep = true;
     _time.deltaTime = static_cast<float>(Time::kFixedStep);
     _time.fixedTime += Time::kFixedStep;
-    RunHook(&Component::FixedUpdate);
+    RunHook(kFixedList, &Component::FixedUpdate);
     _physics.Step();
     _time.inFixedStep = false;
   }
@@ -248,7 +300,7 @@ void World::FlushDestroyed() {
       siblings.erase(std::remove(siblings.begin(), siblings.end(), root), siblings.end());
     }
   }
-  std::erase_if(_ordered, [](const Component* c) { return c->_destroyed; });
+  for (auto& list : _hooked) std::erase_if(list, [](const Component* c) { return c->_destroyed; });
   std::erase_if(_newcomers, [](const Component* c) { return c->_destroyed; });
   std::erase_if(_toStart, [](const Component* c) { return c->_destroyed; });
   std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_destroyed; });
@@ -265,6 +317,7 @@ void World::FreeObject(GameObject* o) {
     if (c->_awoken) c->OnDestroy();
     if (auto* collider = dynamic_cast<Collider*>(c.get())) _physics.OnColliderDestroyed(collider);
     c->_destroyed = true;
+    UnregisterByClass(c.get());
   }
   // Components are freed with the object, after every hook of the subtree has run.
   for (auto& c : o->_components) _graveyard.push_back(std::move(c));
@@ -279,20 +332,32 @@ void World::Shutdown() {
 
 // [SECTION] Singletons
 
-void* World::FindSingleton(std::type_index key) {
-  for (auto& s : _singletons)
-    if (s.key == key) return s.value.get();
-  return nullptr;
-}
-void World::RememberComponentSingleton(std::type_index key, Component* c) {
-  for (auto& known : _componentSingletons)
-    if (known.key == key) {
-      known.ref = c;
-      return;
-    }
-  _componentSingletons.push_back({key, c});
+int World::NextSingletonSlot() {
+  static std::atomic<int> next{0};
+  return next.fetch_add(1);
 }
 
-void* World::FindSingletonLocked(std::type_index key) { return FindSingleton(key); }
+void* World::FindSingleton(int slot) const {
+  if (slot < kFastSingletons) return _singletonFast[static_cast<size_t>(slot)].load(std::memory_order_acquire);
+  std::lock_guard<std::mutex> lock(const_cast<std::mutex&>(_singletonLock));
+  return FindSingletonLocked(slot);
+}
+
+void* World::FindSingletonLocked(int slot) const {
+  for (const auto& s : _singletons)
+    if (s.slot == slot) return s.value.get();
+  return nullptr;
+}
+
+void World::AddSingletonLocked(int slot, std::shared_ptr<void> value) {
+  void* raw = value.get();
+  _singletons.push_back({slot, std::move(value)});
+  if (slot < kFastSingletons) _singletonFast[static_cast<size_t>(slot)].store(raw, std::memory_order_release);
+}
+
+void World::RememberComponentSingleton(size_t slot, Component* c) {
+  if (slot >= _componentSingletons.size()) _componentSingletons.resize(slot + 1);
+  _componentSingletons[slot] = c;
+}
 
 }  // namespace suds

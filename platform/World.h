@@ -19,12 +19,13 @@
 // [SECTION] Building. Objects and components created inside a BuildScope (the level loader and
 // prefab instantiation use one) are awoken together when the outermost scope closes, in
 // execution order, after all their fields are set. Outside a scope, AddComponent awakes at once.
+#include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -104,17 +105,30 @@ class World {
   Scheduler& scheduler() { return _scheduler; }
   Tweener& tweens() { return _tweens; }
 
-  // One T per world, made on first use. A lock with a second check inside guards creation.
+  // One T per world, made on first use, found by its type in constant time. A lock with a second
+  // check inside guards creation.
   template <class T>
   T& Singleton() {
-    const std::type_index key(typeid(T));
-    if (void* found = FindSingleton(key)) return *static_cast<T*>(found);
+    const int slot = SingletonSlot<T>();
+    if (void* found = FindSingleton(slot)) return *static_cast<T*>(found);
     std::lock_guard<std::mutex> lock(_singletonLock);
-    if (void* found = FindSingletonLocked(key)) return *static_cast<T*>(found);
+    if (void* found = FindSingletonLocked(slot)) return *static_cast<T*>(found);
     auto made = std::make_shared<T>();
     T* raw = made.get();
-    _singletons.push_back({key, std::shared_ptr<void>(made, raw)});
+    AddSingletonLocked(slot, std::shared_ptr<void>(made, raw));
     return *raw;
+  }
+
+  // The first live component of exactly class T (in creation order), on active objects or not.
+  // Every component made through a typed path is registered by class as it is attached, so this
+  // is constant time for a class with one instance (GameMgr, PipeMgr, AudioMgr).
+  template <class T>
+  T* FirstOfClass() const {
+    const size_t slot = static_cast<size_t>(ComponentClassSlot<T>());
+    if (slot >= _byClass.size()) return nullptr;
+    for (Component* c : _byClass[slot])
+      if (!c->_destroyed && !c->_gameObject->destroyed()) return static_cast<T*>(c);
+    return nullptr;
   }
 
   // Component singletons (GameMgr, AudioMgr, PipeMgr): the placed one, else one made on a new
@@ -122,27 +136,28 @@ class World {
   // destroyed (its own OnDestroy writing the save) still reaches it rather than making another.
   template <class T>
   T& ComponentSingleton() {
-    const std::type_index key(typeid(T));
-    for (auto& known : _componentSingletons)
-      if (known.key == key)
-        if (Component* alive = known.ref.Get()) return *static_cast<T*>(alive);
-    T* found = FindObjectOfType<T>(true);
+    const size_t slot = static_cast<size_t>(ComponentClassSlot<T>());
+    if (slot < _componentSingletons.size())
+      if (Component* alive = _componentSingletons[slot].Get()) return *static_cast<T*>(alive);
+    T* found = FirstOfClass<T>();
     if (!found) found = CreateObject(T::kTypeName)->template AddComponent<T>();
-    RememberComponentSingleton(key, found);
+    RememberComponentSingleton(slot, found);
     return *found;
   }
 
  private:
   friend class GameObject;
+  static int NextSingletonSlot();
+  template <class T>
+  static int SingletonSlot() {
+    static const int slot = NextSingletonSlot();
+    return slot;
+  }
   struct SingletonEntry {
-    std::type_index key;
+    int slot;
     std::shared_ptr<void> value;
   };
-  struct ComponentSingletonEntry {
-    std::type_index key;
-    Ref<Component> ref;
-  };
-  void RememberComponentSingleton(std::type_index key, Component* c);
+  void RememberComponentSingleton(size_t slot, Component* c);
 
   friend class Component;
   void OnAttached(Component* c);
@@ -155,16 +170,23 @@ class World {
   void OnActivation(GameObject* o, bool nowActive);
   void RunStarts();
   template <class Hook>
-  void RunHook(Hook hook);
+  void RunHook(int list, Hook hook);
+  void MergeInto(std::vector<Component*>& list, unsigned bit);
+  void RegisterByClass(Component* c);
+  void UnregisterByClass(Component* c);
   void RunPhysics(float scaledDt);
   void FlushDestroyed();
   void FreeObject(GameObject* o);
-  void* FindSingleton(std::type_index key);
-  void* FindSingletonLocked(std::type_index key);
+  void* FindSingleton(int slot) const;
+  void* FindSingletonLocked(int slot) const;
+  void AddSingletonLocked(int slot, std::shared_ptr<void> value);
 
   std::vector<std::unique_ptr<GameObject>> _objects;
   std::vector<GameObject*> _roots;
-  std::vector<Component*> _ordered;  // by (ExecutionOrder, creation), live components only
+  // Per hook (FixedUpdate, Update, LateUpdate): the live components whose class overrides it, by
+  // (ExecutionOrder, order of waking).
+  std::vector<Component*> _hooked[3];
+  std::vector<std::vector<Component*>> _byClass;  // by ComponentClassSlot, in creation order
   std::vector<Component*> _newcomers;  // awoken since the last merge into _ordered
   std::vector<Component*> _toStart;
   std::vector<Component*> _startScratch;
@@ -185,9 +207,14 @@ class World {
   Scheduler _scheduler;
   Tweener _tweens;
 
+  // Singletons: the fast table read without the lock, and every one made, in creation order (they
+  // are released in reverse).
+  static constexpr int kFastSingletons = 64;
+  std::array<std::atomic<void*>, kFastSingletons> _singletonFast{};
   std::mutex _singletonLock;
   std::vector<SingletonEntry> _singletons;
-  std::vector<ComponentSingletonEntry> _componentSingletons;
+  std::vector<Ref<Component>> _componentSingletons;  // by ComponentClassSlot
+  long _awakeSequence = 0;
 };
 
 }  // namespace suds

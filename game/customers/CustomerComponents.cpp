@@ -4,6 +4,8 @@
 #include "customers/DeliveryArea.h"
 #include "customers/Reception.h"
 #include "customers/ReceptionCarryArea.h"
+#include "customers/TriggerAreaCustomer.h"
+#include "customers/TriggerAreaMoney.h"
 
 namespace suds {
 

@@ -22,6 +22,9 @@ class MoneyPile {
  public:
   static constexpr int kBigPile = 30;         // above this a step pops count / 30 objects
   static constexpr float kFlySeconds = 0.2f;  // a collected object's flight to the display
+  // The most money objects one payment lays down; past them the rest of it goes straight to the
+  // purse, so a payment of any size (a hostile save's credit) costs bounded time and memory.
+  static constexpr int kMaxPerPayment = 1000;
 
   int Count() const { return static_cast<int>(_objects.size()); }
   void Push(Money* money) { _objects.emplace_back(money); }

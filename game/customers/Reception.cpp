@@ -9,6 +9,8 @@
 #include "save/SaveSystem.h"
 #include "customers/Customer.h"
 #include "customers/ReceptionCarryArea.h"
+#include "customers/TriggerAreaCustomer.h"
+#include "customers/TriggerAreaMoney.h"
 #include "customers/ShopperMgr.h"
 #include "data/EnumFields.h"
 #include "presentation/AudioMgr.h"
@@ -84,7 +86,11 @@ void Reception::OnCustomerTriggerStay(Collider* other) {
 
 void Reception::CreatMoney(int Amount) {
   GameMgr* mgr = GameMgr::Current();
-  while (Amount > 0) {
+  for (int made = 0; Amount > 0; ++made) {
+    if (made == MoneyPile::kMaxPerPayment) {
+      if (mgr && mgr->Player) mgr->Player->GetMoney(Amount);
+      break;
+    }
     GameObject* obj = mgr ? mgr->MoneyPool().Get(_MoneyRoot.Get() ? _MoneyRoot.Get() : gameObject()) : nullptr;
     Money* money = obj ? obj->GetComponent<Money>() : nullptr;
     if (!money) {

@@ -1,6 +1,7 @@
 #pragma once
 // Reception: the counter where ordinary customers collect finished items and pay. Read
-// Customer.h first, then this; ReceptionCarryArea.h holds its carry areas and trigger relays.
+// Customer.h first, then this; ReceptionCarryArea.h holds its carry areas, TriggerAreaCustomer.h and
+// TriggerAreaMoney.h its trigger relays.
 //
 // [SECTION] Parts, all children of the counter
 //   carry areas      one per finished kind; carriers drop items there (ReceptionCarryArea)

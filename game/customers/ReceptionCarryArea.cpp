@@ -93,18 +93,4 @@ void ReceptionCarryArea::OnTriggerStay(Collider* other) {
 
 void ReceptionCarryArea::OnTriggerExit(Collider* /*other*/) { _player = nullptr; }
 
-void TriggerAreaCustomer::OnTriggerEnter(Collider* other) {
-  if (other && other->gameObject()->CompareTag("Customer"))
-    if (Reception* r = _reception.Get()) r->OnCustomerTriggerEnter(other);
-}
-
-void TriggerAreaCustomer::OnTriggerStay(Collider* other) {
-  if (other && other->gameObject()->CompareTag("Customer"))
-    if (Reception* r = _reception.Get()) r->OnCustomerTriggerStay(other);
-}
-
-void TriggerAreaMoney::OnTriggerStay(Collider* other) {
-  if (Reception* r = _reception.Get()) r->OnMoneyTriggerStay(other);
-}
-
 }  // namespace suds

@@ -1,5 +1,5 @@
 #pragma once
-// ReceptionCarryArea and the counter's two trigger relays. Read Reception.h first.
+// ReceptionCarryArea: a counter's stack of one finished kind. Read Reception.h first.
 //
 // A carry area holds one finished kind on a stack under CarryRoot. A carrier (the player, or a
 // porter: a body tagged "AIPlayer") standing in its volume hands over as many items of that kind
@@ -46,27 +46,6 @@ class ReceptionCarryArea : public Component {
   Ref<Reception> _reception;
   std::vector<Ref<CarryItem>> _carrys;
   Ref<Role> _player;
-};
-
-class TriggerAreaCustomer : public Component {
-  SUDS_COMPONENT(TriggerAreaCustomer)
- public:
-  void Init(Reception* reception) { _reception = reception; }
-  void OnTriggerEnter(Collider* other) override;
-  void OnTriggerStay(Collider* other) override;
-
- private:
-  Ref<Reception> _reception;
-};
-
-class TriggerAreaMoney : public Component {
-  SUDS_COMPONENT(TriggerAreaMoney)
- public:
-  void Init(Reception* reception) { _reception = reception; }
-  void OnTriggerStay(Collider* other) override;
-
- private:
-  Ref<Reception> _reception;
 };
 
 }  // namespace suds

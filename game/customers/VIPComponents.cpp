@@ -1,6 +1,6 @@
 #include "customers/VIPComponents.h"
 
-#include "customers/VIPCustomer.h"
+#include "customers/CustomerVIP.h"
 #include "customers/VIPReception.h"
 
 namespace suds {

@@ -9,7 +9,7 @@
 #include "shop/GameMgr.h"
 #include "core/Money.h"
 #include "save/SaveSystem.h"
-#include "customers/VIPCustomer.h"
+#include "customers/CustomerVIP.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -103,7 +103,11 @@ Routine VIPReception::MoveComplete() {
 void VIPReception::CreatMoney(int Amount) {
   GameMgr* mgr = GameMgr::Current();
   GameObject* root = _moneyRoot.Get() ? _moneyRoot.Get() : gameObject();
-  while (Amount > 0) {
+  for (int made = 0; Amount > 0; ++made) {
+    if (made == MoneyPile::kMaxPerPayment) {
+      if (mgr && mgr->Player) mgr->Player->GetMoney(Amount);
+      break;
+    }
     GameObject* obj = mgr ? mgr->MoneyPool().Get(root) : nullptr;
     Money* money = obj ? obj->GetComponent<Money>() : nullptr;
     if (!money) {

@@ -1,6 +1,6 @@
 #pragma once
 // VIPReception: the VIP counter, where the player serves the VIP by hand and collects the VIP's
-// payment. Read VIPCustomer.h first, then this; Reception.h is the ordinary counter it mirrors.
+// payment. Read CustomerVIP.h first, then this; Reception.h is the ordinary counter it mirrors.
 //
 // [SECTION] One volume, on the counter's own object, holds the VIP queue's head slot and the
 //   player's side of the counter. Nothing happens there until the counter is Active.

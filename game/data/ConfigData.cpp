@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/JsonBounds.h"
 #include "platform/Log.h"
 #include "platform/Prefab.h"
 
@@ -61,6 +62,13 @@ std::string ReadField(const json& v, std::vector<int32_t>& field) {
 
 bool ReadConfigJson(std::string_view text, const std::string& file, ConfigData& out,
                     std::vector<std::string>& errors) {
+  // A flat object of numbers and lists of numbers: anything much larger or deeper is not a config.
+  constexpr size_t kMaxConfigBytes = 1024 * 1024;
+  constexpr int kMaxConfigDepth = 4;
+  if (std::string problem; !CheckJsonBounds(text, kMaxConfigBytes, kMaxConfigDepth, problem)) {
+    errors.push_back(file + ": " + problem);
+    return false;
+  }
   json doc = json::parse(text.begin(), text.end(), nullptr, false, true);
   if (doc.is_discarded()) {
     errors.push_back(SyntaxError(std::string(text), file));

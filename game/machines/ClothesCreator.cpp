@@ -6,6 +6,7 @@
 #include "shop/GameMgr.h"
 #include "data/EnumFields.h"
 #include "machines/MachineMgr.h"
+#include "machines/PickupArea.h"
 #include "machines/WashingArea.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
@@ -15,14 +16,6 @@
 #include "presentation/AudioMgr.h"
 
 namespace suds {
-
-namespace {
-
-bool IsCarrierTag(const GameObject& body) {
-  return body.CompareTag("Player") || body.CompareTag("AIPlayer") || body.CompareTag("AIManager");
-}
-
-}  // namespace
 
 void ClothesCreator::DeclareFields(FieldList& fields) {
   MachineCell::DeclareFields(fields);
@@ -92,16 +85,6 @@ void ClothesCreator::HandOne(Role& role) {
   if (_CreatType == CarryType::DirtyClothes) item->SetType(CarryType::DirtyClothes);
   made->transform().localPosition = glm::vec3(0.0f);
   role.GetCarry(item);
-}
-
-void PickupArea::OnTriggerStay(Collider* other) {
-  ClothesCreator* source = _clothesCreator.Get();
-  if (source && other && IsCarrierTag(*other->gameObject())) source->CreateCarry(other);
-}
-
-void PickupArea::OnTriggerExit(Collider* other) {
-  ClothesCreator* source = _clothesCreator.Get();
-  if (source && other && IsCarrierTag(*other->gameObject())) source->StopCreateClothes(other);
 }
 
 }  // namespace suds

@@ -1,6 +1,6 @@
 #pragma once
 // ClothesCreator: an item source (a basket of dirty clothes, a heap of dirty shoes). Read
-// MachineCell.h first; its trigger volume is PickupArea (below).
+// MachineCell.h first; its trigger volume is PickupArea.h.
 //
 // [SECTION] The flow
 //   the first carrier to stay in the pickup area is registered (State Working); while it stands
@@ -52,17 +52,6 @@ class ClothesCreator : public MachineCell {
   CarryType _CreatType = CarryType::DirtyClothes;  // content: the item type made
   bool theScondProduct = false;   // dirty-shoe source that also makes wet shoes
   bool _failLogged = false;
-};
-
-// The pickup trigger volume of a ClothesCreator: forwards the stays and leaves of carriers
-// ("Player", "AIPlayer", "AIManager") to its source.
-class PickupArea : public Component {
-  SUDS_COMPONENT(PickupArea)
- public:
-  Ref<ClothesCreator> _clothesCreator;  // set by the source's first frame
-
-  void OnTriggerStay(Collider* other) override;
-  void OnTriggerExit(Collider* other) override;
 };
 
 }  // namespace suds

@@ -59,7 +59,7 @@ Routine DonateMachine::CreateDonation(int clothesNum) {
   GameSaveData& save = SaveData();
   // Clothes given to a box with little room are still taken; only the room left is credited.
   const int64_t value = static_cast<int64_t>(clothesNum) * GameMgr::Config().DonateClothesPrice;
-  const int amount = static_cast<int>(std::clamp<int64_t>(value, 0, std::max(0, Maxput - save.DonationCredit)));
+  const int amount = static_cast<int>(std::clamp<int64_t>(value, 0, std::max<int64_t>(0, static_cast<int64_t>(Maxput) - save.DonationCredit)));
   save.DonationCredit += amount;
   CreatMoney(amount);
 }

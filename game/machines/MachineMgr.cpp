@@ -72,14 +72,21 @@ void MachineMgr::InitData(const MachineCellMap& cells) {
   }
 
   const int32_t brokeTrigger = GameMgr::Config().MachineBrokeTrigger;
+  int unknown = 0;
+  int32_t firstUnknown = 0;
   for (int32_t id : SaveData().ActiveMachineIds) {
     MachineCell* machine = GetMachine(id);
     if (!machine) {
-      Log::Warn("The save names machine %d, which this level does not place; skipped", id);
+      if (unknown++ == 0) firstUnknown = id;
       continue;
     }
     TellShopperMgr(*machine);
     if (id == brokeTrigger) StartBreakdownRoll();
+  }
+  // One line however many: the ids stay in the save (a later level may place them).
+  if (unknown > 0) {
+    Log::Warn("The save names %d machine id(s) this level does not place (first: %d); kept, skipped", unknown,
+              firstUnknown);
   }
 
   ResetAvailableCells();

@@ -5,6 +5,7 @@
 #include "carry/PlayerController.h"
 #include "shop/GameMgr.h"
 #include "core/Money.h"
+#include "customers/MoneyPile.h"
 #include "save/SaveSystem.h"
 #include "presentation/AudioMgr.h"
 #include "presentation/NumberTool.h"
@@ -48,7 +49,8 @@ void OnlineMachine::AddOfflineProfit() {
   // A clock set back earns nothing rather than taking money away; a credit already above the
   // capacity (a smaller Maxput in a newer table) is kept, not cut.
   const double minutes = static_cast<double>(std::max<int64_t>(0, now - save.OnlineMahcineTimeStamp)) / kSecondsPerMinute;
-  const int room = std::max(0, Maxput - save.DonationCredit);
+  // In 64 bits: neither the table's Maxput nor the loaded credit is trusted to keep this in range.
+  const int64_t room = std::max<int64_t>(0, static_cast<int64_t>(Maxput) - save.DonationCredit);
   // Capped in floating point before truncating, so a stamp from far back cannot overflow.
   const double earned = std::min(static_cast<double>(GameMgr::Config().OnlineMachineProfit) * minutes,
                                  static_cast<double>(room));
@@ -75,7 +77,15 @@ void OnlineMachine::UpdateProfitTag() {
 void OnlineMachine::CreatMoney(int Amount) {
   GameMgr* mgr = GameMgr::Current();
   GameObject* root = _moneyRoot.Get() ? _moneyRoot.Get() : gameObject();
-  while (Amount > 0) {
+  for (int made = 0; Amount > 0; ++made) {
+    if (made == MoneyPile::kMaxPerPayment) {
+      // Paid out as a collection would pay it, so the credit is neither lost nor counted twice.
+      if (PlayerController* player = mgr ? mgr->Player.Get() : nullptr) {
+        player->GetMoney(Amount);
+        SaveData().DonationCredit -= Amount;
+      }
+      break;
+    }
     GameObject* obj = mgr ? mgr->MoneyPool().Get(root) : nullptr;
     Money* money = obj ? obj->GetComponent<Money>() : nullptr;
     if (!money) {

@@ -1,6 +1,5 @@
 #pragma once
-// UpgradeMachine: the upgrade desk, plus the two machine kinds that only take part in lock states
-// and buying (WorkBench, ColourantCreator). Read MachineCell.h first.
+// UpgradeMachine: the upgrade desk. Read MachineCell.h first.
 //
 // The desk activates itself, without payment, as soon as the registry offers it; once active, the
 // player walking into its volume opens the upgrade panel (GameMgr::UpgradePanel) for the desk's
@@ -16,14 +15,6 @@ class UpgradeMachine : public MachineCell {
  public:
   void Update() override;
   void OnTriggerEnter(Collider* other) override;
-};
-
-class WorkBench : public MachineCell {
-  SUDS_COMPONENT(WorkBench)
-};
-
-class ColourantCreator : public MachineCell {
-  SUDS_COMPONENT(ColourantCreator)
 };
 
 }  // namespace suds

@@ -10,8 +10,8 @@
 #include "platform/Log.h"
 #include "platform/UIControls.h"
 #include "platform/World.h"
-#include "presentation/UpgradePanelBuyItem.h"
-#include "presentation/UpgradePanelPageToggle.h"
+#include "presentation/BuyItem.h"
+#include "presentation/MultiPageToggleItem.h"
 #include "staff/WorkerMgr.h"
 
 namespace suds {

@@ -1,7 +1,7 @@
 #pragma once
 // UpgradePanel: the screen on which the player hires staff and buys upgrades at an upgrade desk.
 // Read staff/WorkerMgr.h first (which rows are on offer, what buying one does), then
-// UpgradePanelBuyItem.h (one row).
+// BuyItem.h (one row).
 //
 // [SECTION] Life. GameMgr calls Init once at start-up, right after the worker manager: every row
 // not yet bought gets an item, cheapest first, in the Unlock (hire) or Upgrade list, fillers go

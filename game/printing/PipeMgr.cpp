@@ -37,7 +37,7 @@ PipeMgr& PipeMgr::Instance() { return World::Current().ComponentSingleton<PipeMg
 
 PipeMgr* PipeMgr::Current() {
   World* w = World::CurrentOrNull();
-  return w ? w->FindObjectOfType<PipeMgr>(true) : nullptr;
+  return w ? w->FirstOfClass<PipeMgr>() : nullptr;
 }
 
 void PipeMgr::DeclareFields(FieldList& f) { f("PipeTimeImg", PipeTimeImg); }

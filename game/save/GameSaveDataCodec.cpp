@@ -74,7 +74,21 @@ class RecordEncoder {
     int32_t id = _next++;
     _w.MemberReference(id);
     _queue.emplace_back(id, std::move(job));
+    _lastLookedUp = id;
     return id;
+  }
+  // A second reference to an object already numbered. The .NET writer's id lookup draws a number
+  // from its counter on every lookup except one of the very object it looked up last, so a
+  // shared empty array met again after another object costs a number that no object gets.
+  void ReferAgain(int32_t id) {
+    if (_lastLookedUp != id) ++_next;
+    _lastLookedUp = id;
+    _w.MemberReference(id);
+  }
+  // A value type written in place is numbered too, and is never the object looked up last.
+  int32_t InPlace() {
+    _lastLookedUp = 0;
+    return -(_next++);
   }
   // Writes full metadata the first time a class appears, else a ClassWithId.
   void ClassHeader(const std::string& key, int32_t id, const ClassInfo& info) {
@@ -91,7 +105,7 @@ class RecordEncoder {
     if (list.Capacity() == 0) {
       auto it = emptyArrays.find(list.EmptyArrayTag());
       if (it != emptyArrays.end()) {
-        _w.MemberReference(it->second);
+        ReferAgain(it->second);
         return;
       }
       emptyArrays[list.EmptyArrayTag()] = Refer(job);
@@ -113,6 +127,7 @@ class RecordEncoder {
   const GameSaveFormat& _format;
   nrbf::Writer _w;
   int32_t _next = 1;
+  int32_t _lastLookedUp = 0;
   int32_t _library = 0;
   std::deque<std::pair<int32_t, Job>> _queue;
   std::map<std::string, int32_t> _metadata;
@@ -215,7 +230,7 @@ void RecordEncoder::WritePairArray(int32_t id) {
   ClassInfo pairInfo = MakeClass(kPairName, true, 0, {"key", "value"},
                                  {Primitive(PrimitiveType::Int32), Primitive(PrimitiveType::Int32)});
   for (const auto& [key, value] : pairs) {
-    int32_t inPlace = -(_next++);
+    int32_t inPlace = InPlace();
     ClassHeader("pair", inPlace, pairInfo);
     _w.Int32(key);
     _w.Int32(value);
@@ -227,7 +242,7 @@ void RecordEncoder::WriteGroupArray(int32_t id) {
   _w.BinaryArraySingle(id, list.Capacity(), UserClass(kGroupName, _library));
   if (_format.ColourantGroupIsStruct) {
     for (const ColourantGroup& group : list.Items()) {
-      int32_t inPlace = -(_next++);
+      int32_t inPlace = InPlace();
       WriteGroup(inPlace, group);
     }
     return;
@@ -346,6 +361,8 @@ bool RecordDecoder::ReadDictionary(const nrbf::Value& value, const nrbf::Object&
   int32_t version = 0, hashSize = 0;
   if (!Int32Member(*dict, "Version", version) || !Int32Member(*dict, "HashSize", hashSize)) return false;
   if (hashSize < 0) return Fail(dict->offset, "negative HashSize");
+  // Buckets are allocated on reading: no more of them than the stream has bytes.
+  if (static_cast<size_t>(hashSize) > _inputSize) return Fail(dict->offset, "HashSize out of range");
   const nrbf::Value* comparer = dict->Member("Comparer");
   if (!comparer) return Fail(dict->offset, "dictionary without a comparer");
   if (!ClassNamed(Visit(*comparer, *dict, "Comparer"), [](const std::string& n) {
@@ -512,6 +529,24 @@ nrbf::Status RecordDecoder::Run(GameSaveData& data) {
       Fail(object.offset, "object " + std::to_string(id) + " is not part of the record");
       return _status;
     }
+  }
+  // Libraries no class names are not part of the record either.
+  std::set<int32_t> named;
+  for (const auto& [id, object] : _doc.objects) {
+    if (object.kind != nrbf::Object::Kind::Class) continue;
+    if (!object.classInfo->system) named.insert(object.classInfo->libraryId);
+    for (const MemberType& type : object.classInfo->memberTypes) {
+      if (type.binary == BinaryType::Class) named.insert(type.libraryId);
+    }
+  }
+  for (const auto& [id, object] : _doc.objects) {
+    if (object.kind == nrbf::Object::Kind::Array && object.element.binary == BinaryType::Class) {
+      named.insert(object.element.libraryId);
+    }
+  }
+  if (named.size() != _doc.libraries.size()) {
+    Fail(0, std::to_string(_doc.libraries.size() - named.size()) + " libraries are not part of the record");
+    return _status;
   }
   // The name goes into type names such as List`1[[ColourantGroup, <name>]] when written.
   std::string library = _doc.LibraryOf(info);

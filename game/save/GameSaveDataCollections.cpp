@@ -44,10 +44,24 @@ int32_t SaveDictionary::GetPrime(int32_t min) {
 }
 
 int32_t SaveDictionary::FindEntry(int32_t key) const {
-  for (size_t i = 0; i < _entries.size(); ++i) {
-    if (_entries[i].used && _entries[i].key == key) return static_cast<int32_t>(i);
+  if (_buckets.empty()) return -1;
+  for (int32_t i = _buckets[static_cast<size_t>(BucketOf(key))]; i >= 0; i = _entries[static_cast<size_t>(i)].chain) {
+    if (_entries[static_cast<size_t>(i)].key == key) return i;
   }
   return -1;
+}
+
+// Links every used entry into the buckets of the current size (the order within a bucket does
+// not matter: keys are unique).
+void SaveDictionary::Rehash() {
+  _buckets.assign(static_cast<size_t>(_hashSize), -1);
+  for (size_t i = 0; i < _entries.size(); ++i) {
+    Entry& e = _entries[i];
+    if (!e.used) continue;
+    int32_t& head = _buckets[static_cast<size_t>(BucketOf(e.key))];
+    e.chain = head;
+    head = static_cast<int32_t>(i);
+  }
 }
 
 bool SaveDictionary::TryGetValue(int32_t key, int32_t& value) const {
@@ -67,7 +81,7 @@ void SaveDictionary::Set(int32_t key, int32_t value) {
   int32_t i = FindEntry(key);
   if (i >= 0) {
     _entries[static_cast<size_t>(i)].value = value;
-    ++_version;
+    BumpVersion(_version);
     return;
   }
   Insert(key, value);
@@ -81,7 +95,10 @@ bool SaveDictionary::Add(int32_t key, int32_t value) {
 
 void SaveDictionary::Insert(int32_t key, int32_t value) {
   if (_null) *this = SaveDictionary();
-  if (_hashSize == 0) _hashSize = GetPrime(0);
+  if (_hashSize == 0) {
+    _hashSize = GetPrime(0);
+    Rehash();
+  }
   int32_t index;
   if (_freeCount > 0) {
     index = _freeList;
@@ -92,29 +109,38 @@ void SaveDictionary::Insert(int32_t key, int32_t value) {
     index = _count++;
     _entries.emplace_back();
   }
-  _entries[static_cast<size_t>(index)] = Entry{key, value, -1, true};
-  ++_version;
+  int32_t& head = _buckets[static_cast<size_t>(BucketOf(key))];
+  _entries[static_cast<size_t>(index)] = Entry{key, value, -1, head, true};
+  head = index;
+  BumpVersion(_version);
 }
 
-void SaveDictionary::Resize() { _hashSize = ExpandPrime(_count); }
+void SaveDictionary::Resize() {
+  _hashSize = ExpandPrime(_count);
+  Rehash();
+}
 
 bool SaveDictionary::Remove(int32_t key) {
   int32_t i = FindEntry(key);
   if (i < 0) return false;
-  _entries[static_cast<size_t>(i)] = Entry{0, 0, _freeList, false};
+  int32_t* link = &_buckets[static_cast<size_t>(BucketOf(key))];
+  while (*link != i) link = &_entries[static_cast<size_t>(*link)].chain;
+  *link = _entries[static_cast<size_t>(i)].chain;
+  _entries[static_cast<size_t>(i)] = Entry{0, 0, _freeList, -1, false};
   _freeList = i;
   ++_freeCount;
-  ++_version;
+  BumpVersion(_version);
   return true;
 }
 
 void SaveDictionary::Clear() {
   if (_count <= 0) return;
   _entries.clear();
+  std::fill(_buckets.begin(), _buckets.end(), -1);
   _count = 0;
   _freeList = -1;
   _freeCount = 0;
-  ++_version;
+  BumpVersion(_version);
 }
 
 std::vector<std::pair<int32_t, int32_t>> SaveDictionary::Pairs() const {
@@ -135,7 +161,11 @@ SaveDictionary SaveDictionary::Null() {
 bool SaveDictionary::FromParts(int32_t hashSize, const std::vector<std::pair<int32_t, int32_t>>& pairs,
                                int32_t version, SaveDictionary& out) {
   out = SaveDictionary();
-  if (hashSize > 0) out._hashSize = GetPrime(hashSize);
+  if (hashSize > 0) {
+    out._hashSize = GetPrime(hashSize);
+    out._entries.reserve(pairs.size());
+    out.Rehash();
+  }
   for (const auto& [key, value] : pairs) {
     if (!out.Add(key, value)) return false;
   }

@@ -15,6 +15,9 @@
 
 namespace suds {
 
+// The change counters count as .NET's unchecked arithmetic does: past INT_MAX comes INT_MIN.
+inline void BumpVersion(int32_t& version) { version = static_cast<int32_t>(static_cast<uint32_t>(version) + 1u); }
+
 // List<T>: capacity 0 -> 4 -> 8 -> 16 ...; every change bumps the version. A freed slot keeps
 // its old value, as .NET leaves value-type slots (a class-typed list writes spare slots as
 // nulls whatever they hold), and a value-type list writes them as they are.
@@ -32,19 +35,19 @@ class SaveList {
     Materialize();
     if (_size == Capacity()) Grow(_size + 1);
     _items[static_cast<size_t>(_size++)] = item;
-    ++_version;
+    BumpVersion(_version);
   }
   // Removes the item at `index` (0 <= index < Count()); later items move down one place.
   void RemoveAt(int32_t index) {
     if (index < 0 || index >= _size) return;
     --_size;
     std::move(_items.begin() + index + 1, _items.begin() + _size + 1, _items.begin() + index);
-    ++_version;
+    BumpVersion(_version);
   }
   void Clear() {
     Materialize();
     _size = 0;
-    ++_version;
+    BumpVersion(_version);
   }
 
   // Bookkeeping, as stored in the file.
@@ -99,7 +102,9 @@ class SaveList {
 
 // Dictionary<int, int>: bucket counts from the prime sequence 3, 7, 17, 37, 89 ...; entries
 // keep their slots, and a removed entry's slot is the next one filled (last freed, first
-// reused), which is the order the file lists the pairs in.
+// reused), which is the order the file lists the pairs in. Keys hash as .NET hashes an int (the
+// value itself, sign bit cleared, modulo the bucket count), so lookups take constant time and a
+// file of many pairs loads in linear time.
 class SaveDictionary {
  public:
   int32_t Count() const { return _count - _freeCount; }
@@ -138,15 +143,19 @@ class SaveDictionary {
     int32_t key = 0;
     int32_t value = 0;
     int32_t next = -1;   // next free slot, for free entries
+    int32_t chain = -1;  // next entry of the same bucket, for used entries
     bool used = false;
   };
 
   int32_t FindEntry(int32_t key) const;
   void Insert(int32_t key, int32_t value);
   void Resize();
+  int32_t BucketOf(int32_t key) const { return (key & 0x7FFFFFFF) % _hashSize; }
+  void Rehash();
 
   // Only the slots ever filled are kept; the capacity is _hashSize.
   std::vector<Entry> _entries;
+  std::vector<int32_t> _buckets;  // _hashSize heads of entry chains (-1: empty)
   int32_t _hashSize = 0;
   int32_t _count = 0;
   int32_t _freeList = -1;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/JsonBounds.h"
+
 namespace suds {
 
 using Json = nlohmann::ordered_json;
@@ -91,13 +93,76 @@ bool PaysFromJson(const Json& j, SaveDictionary& dict, std::string& error) {
   return true;
 }
 
+// Builds the document as the library's own builder does, except that an object's members are
+// appended rather than looked up one by one (which is quadratic in an ordered object). A key
+// given twice is kept twice; reading the record then lets the later one win, as a lookup would.
+class AppendingBuilder : public nlohmann::json_sax<Json> {
+ public:
+  explicit AppendingBuilder(Json& root) : _root(root) {}
+
+  bool null() override { return Put(nullptr); }
+  bool boolean(bool v) override { return Put(v); }
+  bool number_integer(number_integer_t v) override { return Put(v); }
+  bool number_unsigned(number_unsigned_t v) override { return Put(v); }
+  bool number_float(number_float_t v, const string_t&) override { return Put(v); }
+  bool string(string_t& v) override { return Put(std::move(v)); }
+  bool binary(binary_t&) override { return false; }
+  bool start_object(std::size_t) override { return Open(Json::object()); }
+  bool key(string_t& k) override {
+    auto& members = _open.back()->get_ref<Json::object_t&>();
+    members.emplace_back(std::move(k), nullptr);
+    _slot = &members.back().second;
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(Json::array()); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  // Where the next value goes: the root, the end of the open array, or the open object's last key.
+  Json* Place(Json value) {
+    if (_open.empty()) {
+      _root = std::move(value);
+      return &_root;
+    }
+    Json& top = *_open.back();
+    if (top.is_array()) {
+      auto& items = top.get_ref<Json::array_t&>();
+      items.push_back(std::move(value));
+      return &items.back();
+    }
+    *_slot = std::move(value);
+    return _slot;
+  }
+  template <class V>
+  bool Put(V&& v) {
+    Place(Json(std::forward<V>(v)));
+    return true;
+  }
+  bool Open(Json container) {
+    _open.push_back(Place(std::move(container)));
+    return true;
+  }
+  bool Close() {
+    _open.pop_back();
+    return true;
+  }
+
+  Json& _root;
+  std::vector<Json*> _open;  // containers being filled; a parent never grows while a child is open
+  Json* _slot = nullptr;
+};
+
 }  // namespace
 
 Json GameSaveDataToJson(const GameSaveData& d) {
   Json pays = nullptr;
   if (!d.PayAmountForMachine.IsNull()) {
     pays = Json::object();
-    for (const auto& [key, value] : d.PayAmountForMachine.Pairs()) pays[std::to_string(key)] = value;
+    // The keys are unique already: appended directly, not looked up one by one.
+    auto& members = pays.get_ref<Json::object_t&>();
+    for (const auto& [key, value] : d.PayAmountForMachine.Pairs()) members.emplace_back(std::to_string(key), value);
   }
   Json out = Json::object();
   out["Money"] = d.Money;
@@ -137,6 +202,23 @@ bool GameSaveDataFromJson(const Json& json, GameSaveData& data, std::string& err
   }
   data = std::move(d);
   return true;
+}
+
+bool GameSaveDataFromJsonText(std::string_view text, GameSaveData& data, std::string& error) {
+  // A record as JSON is a few kilobytes and three levels deep.
+  constexpr size_t kMaxJsonRecordBytes = 1024 * 1024;
+  constexpr int kMaxJsonRecordDepth = 8;
+  if (std::string problem; !CheckJsonBounds(text, kMaxJsonRecordBytes, kMaxJsonRecordDepth, problem)) {
+    error = "the JSON " + problem;
+    return false;
+  }
+  Json json;
+  AppendingBuilder builder(json);
+  if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
+    error = "not valid JSON";
+    return false;
+  }
+  return GameSaveDataFromJson(json, data, error);
 }
 
 }  // namespace suds

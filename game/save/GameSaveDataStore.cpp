@@ -25,7 +25,7 @@ bool GameSaveDataStore::HasGameSaveData(const std::string& fileName) const {
   return fs::exists(PathOf(fileName), ec);
 }
 
-GameSaveDataStore::ReadBack GameSaveDataStore::Read(const fs::path& path) const {
+GameSaveDataStore::ReadBack GameSaveDataStore::Read(const fs::path& path, bool skipKnown) const {
   ReadBack back;
   std::string error;
   switch (ReadWholeFile(path, kMaxFileBytes, back.bytes, error)) {
@@ -36,11 +36,22 @@ GameSaveDataStore::ReadBack GameSaveDataStore::Read(const fs::path& path) const 
       back.report = error;
       return back;
   }
+  if (skipKnown && !_knownBytes.empty() && path == _knownPath && back.bytes == _knownBytes) {
+    back.state = FileState::Good;  // the very bytes last read or written here: no need to decode them again
+    back.format = _knownFormat;
+    return back;
+  }
   back.format = _format;
   nrbf::Status status = DecodeGameSaveData(back.bytes.data(), back.bytes.size(), back.data, back.format);
   back.state = status.ok ? FileState::Good : FileState::Damaged;
   if (!status.ok) back.report = path.string() + ": " + status.Describe();
   return back;
+}
+
+void GameSaveDataStore::Remember(const fs::path& path, std::vector<uint8_t> bytes, const GameSaveFormat& format) {
+  _knownPath = path;
+  _knownBytes = std::move(bytes);
+  _knownFormat = format;
 }
 
 // Keeps a damaged file for the player (or us) to look at, under a name nothing writes to.
@@ -65,6 +76,7 @@ SaveLoadOutcome GameSaveDataStore::LoadGameSaveData(const std::string& fileName)
   if (current.state == FileState::Good) {
     saveData = std::move(current.data);
     _format = current.format;
+    Remember(main, std::move(current.bytes), _format);
     return SaveLoadOutcome::Loaded;
   }
   if (current.state == FileState::Damaged) {
@@ -108,7 +120,7 @@ bool GameSaveDataStore::WriteGameSaveData(const std::string& fileName) {
   fs::path main = PathOf(fileName);
   std::error_code ec;
   fs::create_directories(_folder, ec);
-  ReadBack current = Read(main);
+  ReadBack current = Read(main, true);
   GameSaveFormat format = _format;
   if (current.state == FileState::Good) {
     format = current.format;
@@ -118,12 +130,18 @@ bool GameSaveDataStore::WriteGameSaveData(const std::string& fileName) {
     if (!MoveAside(main)) return false;  // never write over a damaged file
   }
   std::vector<uint8_t> bytes = EncodeGameSaveData(saveData, format);
+  if (bytes.size() > kMaxFileBytes) {
+    Log::Error("save: not saved: the record takes %zu bytes, more than the %zu a save may hold", bytes.size(),
+               kMaxFileBytes);
+    return false;
+  }
   std::string error;
   if (!WriteFileAtomically(_files, main, bytes.data(), bytes.size(), error)) {
     Log::Error("save: not saved: %s", error.c_str());
     return false;
   }
   _format = format;
+  Remember(main, std::move(bytes), format);
   return true;
 }
 

@@ -28,7 +28,9 @@ enum class SaveLoadOutcome {
 class GameSaveDataStore {
  public:
   static constexpr const char* kFileName = "localData.txt";
-  static constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;  // far above any real save
+  // A real save is about 3 KB; a file above this is refused unread, and a record that would
+  // encode above it is not written (it could not be read back).
+  static constexpr size_t kMaxFileBytes = 256 * 1024;
 
   // [in] dataFolder: the persistent data folder. [in] defaultCredit: money of a new game.
   GameSaveDataStore(std::filesystem::path dataFolder, int32_t defaultCredit, FileLayer& files = DiskFiles());
@@ -60,7 +62,10 @@ class GameSaveDataStore {
     std::string report;
   };
 
-  ReadBack Read(const std::filesystem::path& path) const;
+  // [in] skipKnown: the record is not needed, so bytes equal to those last read or written here
+  // are taken as good without decoding them again.
+  ReadBack Read(const std::filesystem::path& path, bool skipKnown = false) const;
+  void Remember(const std::filesystem::path& path, std::vector<uint8_t> bytes, const GameSaveFormat& format);
   bool MoveAside(const std::filesystem::path& path);
   bool NewGameSaveData(const std::string& fileName);
   bool BackUp(const std::filesystem::path& main, const ReadBack& current);
@@ -71,6 +76,10 @@ class GameSaveDataStore {
   Clock _clock;
   GameSaveFormat _format;
   std::string _damageReport;
+  // The good file last read or written, so writing does not decode it again.
+  std::filesystem::path _knownPath;
+  std::vector<uint8_t> _knownBytes;
+  GameSaveFormat _knownFormat;
 };
 
 }  // namespace suds

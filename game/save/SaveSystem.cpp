@@ -1,5 +1,7 @@
 #include "save/SaveSystem.h"
 
+#include "save/SaveValueCheck.h"
+
 #include "shop/GameMgr.h"
 #include "core/GameSettings.h"
 #include "platform/Log.h"
@@ -25,6 +27,11 @@ SaveLoadOutcome SaveSystem::Load() {
   const bool first = !_loaded;
   if (first) _store.reset();
   _lastOutcome = Store().LoadGameSaveData();
+  // Said once per start: a second load of the same start-up reads the same file again.
+  if (std::string mended = ClampImpossibleValues(Store().saveData, World::Current().clock().NowUtcSeconds());
+      !mended.empty() && first) {
+    Log::Warn("save: impossible values in the save were mended: %s", mended.c_str());
+  }
   if (first) _startOutcome = _lastOutcome;
   _loaded = true;
   if (_lastOutcome == SaveLoadOutcome::RestoredFromBackup || _lastOutcome == SaveLoadOutcome::NewGameAfterDamage) {

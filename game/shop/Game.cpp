@@ -16,11 +16,15 @@
 #include "machines/BuyArea.h"
 #include "machines/ClothesArea.h"
 #include "machines/ClothesCreator.h"
+#include "machines/ColourantCreator.h"
 #include "machines/DryMachine.h"
+#include "machines/Expansion.h"
 #include "machines/IroningMachine.h"
 #include "machines/MachineCell.h"
+#include "machines/PickupArea.h"
 #include "machines/TriggerArea.h"
 #include "machines/UpgradeMachine.h"
+#include "machines/WorkBench.h"
 #include "machines/WashingArea.h"
 #include "platform/Animator.h"
 #include "platform/AudioClip.h"
@@ -38,6 +42,7 @@
 #include "platform/nav/Navigation.h"
 #include "presentation/AudioMgr.h"
 #include "presentation/CameraFollow.h"
+#include "presentation/LookAtCamera.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UpgradePanel.h"
 #include "printing/PrintingComponents.h"
@@ -164,9 +169,11 @@ void RegisterGameComponents(ComponentRegistry& r) {
   AddOnce<UpgradeMachine>(r);
   AddOnce<WorkBench>(r);
   AddOnce<ColourantCreator>(r);
+  AddOnce<Expansion>(r);
   AddOnce<AudioMgr>(r);
   AddOnce<SoundManager>(r);
   AddOnce<CameraFollow>(r);
+  AddOnce<LookAtCamera>(r);
   RegisterCustomerComponents(r);
   RegisterBenchComponents(r);
   RegisterUpgradePanelComponents(r);

@@ -105,7 +105,7 @@ GameMgr& GameMgr::Instance() { return World::Current().ComponentSingleton<GameMg
 
 GameMgr* GameMgr::Current() {
   World* w = World::CurrentOrNull();
-  return w ? w->FindObjectOfType<GameMgr>(true) : nullptr;
+  return w ? w->FirstOfClass<GameMgr>() : nullptr;
 }
 
 ConfigData& GameMgr::Config() { return World::Current().Singleton<WorldConfig>().data; }

@@ -39,13 +39,6 @@ void ConnectPorterHiring(WorkerMgr& workers) {
   workers.PorterAlive = [](Porter* p, const UpgradeDataCell& row) { p->Alive(row); };
 }
 
-// [SECTION] Rest check area
-
-void PorterRestCheckArea::OnTriggerStay(Collider* other) {
-  if (!other || !other->gameObject()->CompareTag("Player")) return;
-  if (_callback) _callback();
-}
-
 // [SECTION] Start
 
 void Porter::DeclareFields(FieldList& fields) {

@@ -27,25 +27,13 @@
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/nav/Navigation.h"
+#include "staff/PorterRestCheckArea.h"
 
 namespace suds {
 
 class Animator;
 class Collider;
 class WorkerMgr;
-
-using OnPlayerEnterCheckArea = std::function<void()>;
-
-// A trigger volume near a porter's rest spot: while the player stays in it, it calls back.
-class PorterRestCheckArea : public Component {
-  SUDS_COMPONENT(PorterRestCheckArea)
- public:
-  void Init(OnPlayerEnterCheckArea callback) { _callback = std::move(callback); }
-  void OnTriggerStay(Collider* other) override;
-
- private:
-  OnPlayerEnterCheckArea _callback;
-};
 
 class Porter : public Role {
   SUDS_COMPONENT(Porter)

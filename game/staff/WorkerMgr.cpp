@@ -56,14 +56,19 @@ void WorkerMgr::InitData(const OrderedMap<int, UpgradeDataCell>& cells, const st
   // Every hire before every upgrade, so an upgrade bought before its area's first hire still
   // lands on the hiring row's values.
   const SaveList<int32_t>& bought = SaveData().ActiveUpgradeIds;
+  int unknown = 0;
+  int32_t firstUnknown = 0;
   for (int32_t id : bought) {
     const UpgradeDataCell* row = upgradedatas.Find(id);
     if (!row) {
-      // A table changed between versions: the id is kept in the save but means nothing now.
-      Log::Warn("WorkerMgr: saved upgrade %d has no table row; skipped", id);
+      if (unknown++ == 0) firstUnknown = id;
     } else if (row->Type == BuyType::UnLockWorker) {
       UnLockWorker(*row);
     }
+  }
+  // A table changed between versions: the ids are kept in the save but mean nothing now.
+  if (unknown > 0) {
+    Log::Warn("WorkerMgr: %d saved upgrade id(s) have no table row (first: upgrade %d); kept, skipped", unknown, firstUnknown);
   }
   for (int32_t id : bought) {
     const UpgradeDataCell* row = upgradedatas.Find(id);

@@ -1,5 +1,6 @@
 #pragma once
-// Navigation: the world's navigation mesh, and the path-finding component walkers carry.
+// Navigation: the world's navigation mesh (built from NavFloor components), and the path-finding
+// component walkers carry (PathFinder).
 //
 //   Navigation::Of(world).Build(world);      // once per level, after it is loaded
 //   finder->StartPath(from, to, [this](const Path& p) { OnPathCompeleted(p); });

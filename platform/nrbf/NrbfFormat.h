@@ -81,6 +81,12 @@ struct Limits {
   static constexpr int kMaxDepth = 32;          // nesting of in-place records (structs in arrays...)
   static constexpr int kMaxRank = 8;            // dimensions of one array
   static constexpr int32_t kMaxElements = 1 << 24;  // elements of one array, nulls included
+  // What the document may take in memory: this many bytes per byte of the stream, plus a fixed
+  // allowance. The densest shape a save has (key/value pairs in place, 17 bytes each) needs
+  // about 24; the smallest records (a six-byte empty string) cost far more than that, so a
+  // stream made of them is refused instead of filling memory. Runs of nulls are held as one.
+  static constexpr size_t kMemoryPerByte = 32;
+  static constexpr size_t kMemoryAllowance = 64 * 1024;
 };
 
 }  // namespace suds::nrbf

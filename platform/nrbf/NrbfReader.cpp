@@ -10,7 +10,8 @@ namespace {
 // failure is kept with its offset and later ones are ignored.
 class StreamReader {
  public:
-  StreamReader(const uint8_t* data, size_t size, Document& doc) : _data(data), _size(size), _doc(doc) {}
+  StreamReader(const uint8_t* data, size_t size, Document& doc)
+      : _data(data), _size(size), _doc(doc), _memoryLeft(size * Limits::kMemoryPerByte + Limits::kMemoryAllowance) {}
 
   Status Run();
 
@@ -42,6 +43,8 @@ class StreamReader {
   bool ReadValue(int depth, bool inArray, int32_t room, Value& out);
   bool AddObject(Object object);
   bool NoteReference(int32_t id);
+  // Counts `bytes` of the document against the stream's memory ceiling.
+  bool Charge(size_t bytes, size_t at);
   bool CheckReferences();
 
   const uint8_t* _data;
@@ -51,7 +54,20 @@ class StreamReader {
   Status _status;
   std::map<int32_t, std::shared_ptr<const ClassInfo>> _metadata;
   std::vector<std::pair<int32_t, size_t>> _references;
+  size_t _memoryLeft;
 };
+
+// What one entry of a std::map costs beyond its value (node links and colour).
+constexpr size_t kMapNode = 48;
+
+bool StreamReader::Charge(size_t bytes, size_t at) {
+  if (bytes > _memoryLeft) {
+    _memoryLeft = 0;
+    return FailAt(at, "records need more memory than a stream of this size can justify");
+  }
+  _memoryLeft -= bytes;
+  return true;
+}
 
 bool StreamReader::ReadBytes(void* out, size_t count) {
   if (Left() < count) return Fail("stream ends inside a record");
@@ -135,6 +151,7 @@ bool StreamReader::ReadLibrary() {
   std::string name;
   if (!ReadI32(id) || !ReadString(name)) return false;
   if (id <= 0) return FailAt(at, "library id out of range");
+  if (!Charge(kMapNode + sizeof(std::string) + name.size(), at)) return false;
   if (!_doc.libraries.emplace(id, std::move(name)).second) return FailAt(at, "library id used twice");
   return true;
 }
@@ -166,6 +183,8 @@ bool StreamReader::ReadClassInfo(ClassInfo& info, int32_t& id) {
   if (!ReadCount(count, "member count")) return false;
   // Every member name takes at least one byte.
   if (static_cast<size_t>(count) > Left()) return FailAt(countAt, "member count beyond the stream");
+  const size_t perMember = sizeof(std::string) + sizeof(MemberType) + sizeof(Value);
+  if (!Charge(sizeof(ClassInfo) + static_cast<size_t>(count) * perMember, countAt)) return false;
   info.memberNames.resize(static_cast<size_t>(count));
   for (auto& name : info.memberNames) {
     if (!ReadString(name)) return false;
@@ -220,6 +239,7 @@ bool StreamReader::ReadClass(RecordType record, size_t start, int depth, int32_t
 
 bool StreamReader::ReadMembers(Object& object, int depth) {
   const ClassInfo& info = *object.classInfo;
+  if (!Charge(info.memberNames.size() * sizeof(Value), _pos)) return false;
   object.members.resize(info.memberNames.size());
   for (size_t i = 0; i < object.members.size(); ++i) {
     if (info.typed && info.memberTypes[i].binary == BinaryType::Primitive) {
@@ -294,9 +314,17 @@ bool StreamReader::ReadArrayElements(Object& array, int depth) {
   }
   int32_t filled = 0;
   while (filled < array.elementCount) {
+    size_t at = _pos;
     Value v;
     if (!ReadValue(depth, true, array.elementCount - filled, v)) return false;
-    filled += v.kind == Value::Kind::Null ? v.nullRun : 1;
+    const bool isNull = v.kind == Value::Kind::Null;
+    filled += isNull ? v.nullRun : 1;
+    // Consecutive nulls, however written, are one run: a null costs one byte in the stream.
+    if (isNull && !array.elements.empty() && array.elements.back().kind == Value::Kind::Null) {
+      array.elements.back().nullRun += v.nullRun;
+      continue;
+    }
+    if (!Charge(sizeof(Value) + v.text.size(), at)) return false;
     array.elements.push_back(std::move(v));
   }
   return true;
@@ -378,12 +406,14 @@ bool StreamReader::ReadValue(int depth, bool inArray, int32_t room, Value& out) 
 bool StreamReader::AddObject(Object object) {
   int32_t id = object.id;
   size_t at = object.offset + 1;
+  if (!Charge(kMapNode + sizeof(Object) + object.text.size() + object.primitiveData.size(), object.offset)) return false;
   if (!_doc.objects.emplace(id, std::move(object)).second) return FailAt(at, "object id used twice");
   return true;
 }
 
 bool StreamReader::NoteReference(int32_t id) {
   if (id == 0) return Fail("reference to object 0");
+  if (!Charge(sizeof(std::pair<int32_t, size_t>), _pos - 4)) return false;
   _references.emplace_back(id, _pos - 4);
   return true;
 }

@@ -32,7 +32,7 @@ TEST_F(AutoplayRun, ThreeMinutesBuyAMachineServeCustomersAndMoneyNeverGoesNegati
   EXPECT_GT(*s.firstPurchaseSeconds, 0.0);
   EXPECT_DOUBLE_EQ(s.seconds, 180.0);
   const std::string json = bot.SummaryJson();
-  EXPECT_NE(json.find("\"machinesBought\": " + std::to_string(s.machinesBought)), std::string::npos) << json;
+  EXPECT_NE(json.find("\"machines_bought\":" + std::to_string(s.machinesBought)), std::string::npos) << json;
 }
 
 TEST_F(AutoplayRun, TheSameSeedPlaysTheSameGame) {

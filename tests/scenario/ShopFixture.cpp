@@ -11,6 +11,7 @@
 #include "save/GameSaveDataStore.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "platform/nav/Navigation.h"
 
 namespace suds {
 
@@ -99,6 +100,20 @@ bool ShopFixture::WalkTo(glm::vec3 target, float tolerance, float maxSeconds, co
   }
   Lift();
   return reached;
+}
+
+bool ShopFixture::WalkPath(glm::vec3 target, float tolerance, float maxSeconds,
+                           const std::function<void()>& eachFrame) {
+  glm::vec3 points[64];
+  int count = 0;
+  const NavStatus status = Navigation::Of(world()).mesh().FindPath(PlayerPos(), target, points, 64, &count);
+  if (status != NavStatus::Ok) return false;
+  const float perLeg = maxSeconds / static_cast<float>(count);
+  for (int i = 0; i < count; ++i) {
+    const bool last = i + 1 == count;
+    if (!WalkTo(last ? target : points[i], last ? tolerance : 0.3f, perLeg, eachFrame)) return false;
+  }
+  return true;
 }
 
 void ShopFixture::Drag(glm::vec2 dir, int frames) {

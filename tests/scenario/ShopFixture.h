@@ -39,6 +39,11 @@ class ShopFixture : public ::testing::Test {
   // was not reached within `maxSeconds`. `eachFrame` runs after every frame while walking.
   bool WalkTo(glm::vec3 target, float tolerance = 0.12f, float maxSeconds = 8,
               const std::function<void()>& eachFrame = {});
+  // Walks to `target` along the navigation mesh's path, waypoint by waypoint, as a player who
+  // knows the way round walls and machines. False if the mesh has no way there or it was not
+  // reached in time.
+  bool WalkPath(glm::vec3 target, float tolerance = 0.2f, float maxSeconds = 40,
+                const std::function<void()>& eachFrame = {});
   // Holds the finger off the anchor in screen direction `dir` for `frames` frames, then lifts it.
   void Drag(glm::vec2 dir, int frames);
   // The finger goes down at the anchor (one frame, no step), then stays held `dir` off it: each

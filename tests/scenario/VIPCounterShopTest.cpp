@@ -9,7 +9,7 @@
 #include "shop/GameMgr.h"
 #include "save/SaveSystem.h"
 #include "core/TemplateSource.h"
-#include "customers/VIPCustomer.h"
+#include "customers/CustomerVIP.h"
 #include "customers/VIPReception.h"
 #include "machines/MachineMgr.h"
 #include "platform/GameObject.h"

@@ -22,6 +22,8 @@
 #include "customers/Customer.h"
 #include "customers/Reception.h"
 #include "customers/ReceptionCarryArea.h"
+#include "customers/TriggerAreaCustomer.h"
+#include "customers/TriggerAreaMoney.h"
 #include "customers/ShopperMgr.h"
 #include "machines/MachineMgr.h"
 #include "platform/CharacterMover.h"

@@ -2,7 +2,7 @@
 // The customer test shop with a VIP counter (machine 110) beside the reception: its volume holds
 // the VIP queue's head slot and the spot where the player serves, kVipServe. The VIP template
 // carries a CustomerVIP and the tag "VIPCustomer"; its row is unlocked by the counter's group 2.
-#include "customers/VIPCustomer.h"
+#include "customers/CustomerVIP.h"
 #include "customers/VIPReception.h"
 #include "unit/customers/CustomerShop.h"
 

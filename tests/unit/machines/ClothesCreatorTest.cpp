@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "machines/ClothesCreator.h"
+#include "machines/PickupArea.h"
 #include "platform/Log.h"
 #include "unit/machines/MachineRig.h"
 

@@ -13,7 +13,7 @@
 #include "platform/UIControls.h"
 #include "platform/World.h"
 #include "presentation/UpgradePanel.h"
-#include "presentation/UpgradePanelBuyItem.h"
+#include "presentation/BuyItem.h"
 
 namespace suds::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "presentation/UpgradePanelPageToggle.h"
+#include "presentation/MultiPageToggleItem.h"
 
 namespace suds::test {
 namespace {

@@ -24,7 +24,7 @@
 #include "platform/UIWidgets.h"
 #include "platform/World.h"
 #include "presentation/UpgradePanel.h"
-#include "presentation/UpgradePanelBuyItem.h"
+#include "presentation/BuyItem.h"
 
 namespace suds::test {
 

@@ -1,4 +1,4 @@
-#include "presentation/UpgradePanelPageToggle.h"
+#include "presentation/MultiPageToggleItem.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "customers/VIPCustomer.h"
+#include "customers/CustomerVIP.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "presentation/UpgradePanelBuyItem.h"
+#include "presentation/BuyItem.h"
 
 #include "carry/PlayerController.h"
 #include "shop/GameMgr.h"

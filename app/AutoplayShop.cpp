@@ -1,0 +1,383 @@
+// AutoplayShop: read-only queries over the running shop for the autoplay player.
+#include "AutoplayShop.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+#include "customers/Customer.h"
+#include "customers/DeliveryArea.h"
+#include "customers/Reception.h"
+#include "customers/ReceptionCarryArea.h"
+#include "customers/ShopperMgr.h"
+#include "customers/TriggerAreaMoney.h"
+#include "customers/CustomerVIP.h"
+#include "customers/VIPReception.h"
+#include "machines/BuyArea.h"
+#include "machines/ClothesCreator.h"
+#include "machines/DryMachine.h"
+#include "machines/IroningMachine.h"
+#include "machines/IroningMachineAreas.h"
+#include "machines/MachineCell.h"
+#include "machines/MachineMgr.h"
+#include "machines/MalfunctionCell.h"
+#include "machines/OnlineMachine.h"
+#include "machines/ColourantCreator.h"
+#include "machines/UpgradeMachine.h"
+#include "machines/WashingArea.h"
+#include "machines/ClothesArea.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/World.h"
+#include "presentation/UpgradePanel.h"
+#include "presentation/BuyItem.h"
+#include "printing/ColourantEnter.h"
+#include "printing/ColourantOuter.h"
+#include "printing/PrintMahcine.h"
+#include "save/GameSaveData.h"
+#include "save/SaveSystem.h"
+#include "shop/GameMgr.h"
+#include "staff/WorkerMgr.h"
+
+namespace suds {
+
+namespace {
+
+bool IsActive(const MachineCell& m) { return m.LockState() == MachineLockState::Active; }
+
+float Flat(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+const Collider* TriggerOn(GameObject* holder) {
+  if (!holder) return nullptr;
+  const Collider* c = holder->GetComponent<Collider>();
+  return c && c->isTrigger ? c : nullptr;
+}
+
+// The trigger volume under `root` whose centre lies nearest `p`: the one a hand-over at p uses.
+GameObject* NearestVolume(GameObject* root, glm::vec3 p) {
+  std::vector<Collider*> all;
+  root->GetComponentsInChildren(all);
+  GameObject* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (Collider* c : all) {
+    if (!c->isTrigger || c->gameObject()->GetComponent<BuyArea>()) continue;
+    const float d = Flat(ComputeWorldShape(*c).center, p);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = c->gameObject();
+    }
+  }
+  return best;
+}
+
+template <class F>
+void ForEachMachine(F&& f) {
+  GameMgr* mgr = GameMgr::Current();
+  if (!mgr) return;
+  for (const Ref<MachineCell>& ref : mgr->MachineList())
+    if (MachineCell* m = ref.Get()) f(*m);
+}
+
+bool IsSource(MachineCell& m) { return dynamic_cast<ClothesCreator*>(&m) != nullptr; }
+
+bool InList(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+}  // namespace
+
+Spot AutoplayShop::VolumeSpot(GameObject* holder, int32_t machine) {
+  Spot s;
+  s.machine = machine;
+  if (!holder) return s;
+  s.volume = TriggerOn(holder);
+  s.pos = s.volume ? ComputeWorldShape(*s.volume).center : holder->transform().position();
+  return s;
+}
+
+Spot AutoplayShop::InSpot(MachineCell& m, CarryType type) {
+  if (auto* counter = dynamic_cast<Reception*>(&m)) {
+    for (const Ref<ReceptionCarryArea>& ref : counter->carryAreaList)
+      if (ReceptionCarryArea* area = ref.Get(); area && area->Type == type) return VolumeSpot(area->gameObject(), m.Id);
+  }
+  if (auto* washer = dynamic_cast<DryMachine*>(&m))
+    if (WashingArea* area = washer->washingArea.Get()) return VolumeSpot(area->gameObject(), m.Id);
+  if (auto* bench = dynamic_cast<IroningMachine*>(&m))
+    if (IroningPutArea* area = bench->PutArea()) return VolumeSpot(area->gameObject(), m.Id);
+  return VolumeSpot(m.gameObject(), m.Id);
+}
+
+Spot AutoplayShop::OutSpot(MachineCell& m) {
+  if (auto* washer = dynamic_cast<DryMachine*>(&m))
+    if (ClothesArea* area = washer->clothesArea.Get()) return VolumeSpot(area->gameObject(), m.Id);
+  if (auto* bench = dynamic_cast<IroningMachine*>(&m))
+    if (IroningOutArea* area = bench->OutArea()) return VolumeSpot(area->gameObject(), m.Id);
+  if (GameObject* volume = NearestVolume(m.gameObject(), m.GetOutCellPos())) return VolumeSpot(volume, m.Id);
+  Spot s;
+  s.pos = m.GetOutCellPos();
+  s.machine = m.Id;
+  return s;
+}
+
+bool AutoplayShop::Usable(MachineCell& m) const { return IsActive(m) && !(_skip && _skip(m)); }
+
+template <class F>
+void AutoplayShop::ForEachUsable(F&& f) const {
+  ForEachMachine([&](MachineCell& m) {
+    if (Usable(m)) f(m);
+  });
+}
+
+// [SECTION] Repairs, money, purchases, pipes
+
+std::optional<Spot> AutoplayShop::RepairSpot() const {
+  std::optional<Spot> found;
+  ForEachMachine([&](MachineCell& m) {
+    auto* washer = dynamic_cast<DryMachine*>(&m);
+    if (found || !washer || !IsActive(m) || washer->State != MachineState::Malfunction) return;
+    MalfunctionCell* cell = washer->malfunctionCell.Get();
+    if (cell && cell->gameObject()->activeInHierarchy()) found = VolumeSpot(cell->gameObject(), m.Id);
+  });
+  return found;
+}
+
+std::optional<Spot> AutoplayShop::MoneyPile(glm::vec3 here) const {
+  std::optional<Spot> best;
+  const auto consider = [&](GameObject* holder, int32_t id, bool onEnter) {
+    Spot s = VolumeSpot(holder, id);
+    s.onEnter = onEnter;
+    if (!best || Flat(s.pos, here) < Flat(best->pos, here)) best = s;
+  };
+  ForEachUsable([&](MachineCell& m) {
+    if (auto* counter = dynamic_cast<Reception*>(&m)) {
+      if (counter->PileCount() > 0 && !counter->InCold())
+        if (TriggerAreaMoney* volume = counter->_triggerMoney.Get()) consider(volume->gameObject(), m.Id, false);
+    } else if (auto* vip = dynamic_cast<VIPReception*>(&m)) {
+      if (vip->PileCount() > 0) consider(m.gameObject(), m.Id, false);
+    } else if (auto* online = dynamic_cast<OnlineMachine*>(&m)) {
+      if (online->PileCount() > 0 && !online->InPop()) consider(m.gameObject(), m.Id, true);
+    }
+  });
+  return best;
+}
+
+UpgradeMachine* AutoplayShop::DeskFor(int group) const {
+  UpgradeMachine* found = nullptr;
+  ForEachUsable([&](MachineCell& m) {
+    auto* desk = dynamic_cast<UpgradeMachine*>(&m);
+    if (!found && desk && (group == 0 || m.GroupId == group)) found = desk;
+  });
+  return found;
+}
+
+std::optional<Purchase> AutoplayShop::CheapestPurchase(int money) const {
+  std::optional<Purchase> best;
+  const auto consider = [&](const Spot& spot, int price, int32_t upgrade) {
+    if (price > money || (best && price >= best->price)) return;
+    best = Purchase{spot, price, upgrade};
+  };
+  const MachineMgr& machines = MachineMgr::Instance();
+  for (int32_t id : machines.LockedCellIds()) {
+    MachineCell* m = machines.GetMachine(id);
+    BuyArea* pad = m ? m->GetBuyArea() : nullptr;
+    if (!pad || !pad->gameObject()->activeInHierarchy() || (_skip && _skip(*m))) continue;
+    consider(VolumeSpot(pad->gameObject(), id), m->Price - SaveData().PayAmountForMachine.GetOr(id, 0), 0);
+  }
+  GameMgr* mgr = GameMgr::Current();
+  UpgradePanel* panel = mgr ? mgr->UpgradePanel.Get() : nullptr;
+  if (!panel) return best;
+  const std::vector<int>& offered = WorkerMgr::Instance().GetLockCellIds();
+  for (const auto& [id, ref] : panel->Items()) {
+    const BuyItem* item = ref.Get();
+    if (!item || item->bought() || !InList(offered, id)) continue;
+    if (UpgradeMachine* desk = DeskFor(item->data().GroupId)) {
+      Spot spot = VolumeSpot(desk->gameObject(), desk->Id);
+      spot.onEnter = true;
+      consider(spot, item->data().Price, id);
+    }
+  }
+  return best;
+}
+
+std::optional<Spot> AutoplayShop::PipeStep(bool dragging) const {
+  // A free inlet on an active print machine; the colour fewest inlets have yet comes next.
+  ColourantEnter* inlet = nullptr;
+  int blue = 0, red = 0;
+  ForEachUsable([&](MachineCell& m) {
+    if (!dynamic_cast<PrintMahcine*>(&m)) return;
+    ColourantEnter* e = m.gameObject()->GetComponentInChildren<ColourantEnter>();
+    if (!e) return;
+    if (!e->IsConnected() && !inlet) inlet = e;
+    blue += e->GetColor() == CarryColor::Blue;
+    red += e->GetColor() == CarryColor::Red;
+  });
+  if (!inlet) return std::nullopt;
+  if (dragging) return VolumeSpot(inlet->gameObject(), 0);
+  ColourantOuter* pick = nullptr;
+  ForEachUsable([&](MachineCell& m) {
+    auto* outer = m.gameObject()->GetComponentInChildren<ColourantOuter>();
+    if (!outer || !dynamic_cast<ColourantCreator*>(&m)) return;
+    const int uses = outer->Color == CarryColor::Blue ? blue : red;
+    const int best = !pick ? 1 << 30 : (pick->Color == CarryColor::Blue ? blue : red);
+    if (uses < best) pick = outer;
+  });
+  if (!pick) return std::nullopt;
+  return VolumeSpot(pick->gameObject(), 0);
+}
+
+std::optional<Spot> AutoplayShop::Bin() const {
+  GameMgr* mgr = GameMgr::Current();
+  DeliveryArea* bin = mgr ? mgr->world().FindObjectOfType<DeliveryArea>() : nullptr;
+  if (!bin) return std::nullopt;
+  return VolumeSpot(bin->gameObject(), 0);
+}
+
+// [SECTION] What takes what
+
+int AutoplayShop::CustomerWant(CarryType type) const {
+  int want = 0;
+  for (const auto& [kind, group] : ShopperMgr::Instance().Groups()) {
+    if (kind != type) continue;
+    for (const Ref<Customer>& ref : group.Customers)
+      if (Customer* c = ref.Get()) want += std::max(0, c->Amount() - c->HeldCount());
+  }
+  ForEachMachine([&](MachineCell& m) {
+    if (auto* counter = dynamic_cast<Reception*>(&m); counter && IsActive(m)) want -= counter->GetItemCount(type);
+  });
+  return std::max(0, want);
+}
+
+MachineCell* AutoplayShop::VipWanting(CarryType type) const {
+  MachineCell* found = nullptr;
+  ForEachUsable([&](MachineCell& m) {
+    auto* counter = dynamic_cast<VIPReception*>(&m);
+    CustomerVIP* vip = counter ? counter->Vip() : nullptr;
+    if (!found && vip && vip->GetRealDemand() == type && vip->CarryWanted() > 0) found = &m;
+  });
+  return found;
+}
+
+CarryType AutoplayShop::VipDemand() const {
+  CarryType kind = CarryType::Empty;
+  ForEachUsable([&](MachineCell& m) {
+    auto* counter = dynamic_cast<VIPReception*>(&m);
+    CustomerVIP* vip = counter ? counter->Vip() : nullptr;
+    if (vip && vip->CarryWanted() > 0) kind = vip->GetRealDemand();
+  });
+  return kind;
+}
+
+MachineCell* AutoplayShop::MachineTaking(CarryType type) const {
+  MachineCell* found = nullptr;
+  ForEachUsable([&](MachineCell& m) {
+    if (found || m.GetIncomeType() != type) return;
+    if (auto* bench = dynamic_cast<IroningMachine*>(&m)) {
+      if (!bench->CheckPutFull()) found = &m;
+    } else if (dynamic_cast<DryMachine*>(&m)) {
+      if (m.State == MachineState::Idle && !m.CheckPutFull() && !m.CheckOutFull() && m.GetOutCount() == 0) found = &m;
+    }
+  });
+  return found;
+}
+
+MachineCell* AutoplayShop::CounterTaking(CarryType type) const {
+  MachineCell* found = nullptr;
+  ForEachUsable([&](MachineCell& m) {
+    if (!found && dynamic_cast<Reception*>(&m) && !m.CheckPutFull(type)) found = &m;
+  });
+  return found;
+}
+
+MachineCell* AutoplayShop::BenchFor(CarryType type) const {
+  MachineCell* found = nullptr;
+  ForEachUsable([&](MachineCell& m) {
+    auto* bench = dynamic_cast<IroningMachine*>(&m);
+    if (!found && bench && bench->PutType == type && !bench->HasActiveWorker() && !m.CheckOutFull()) found = &m;
+  });
+  return found;
+}
+
+// Free places for `type`: the counters' areas, the VIP's order, what the machines can take.
+int AutoplayShop::RoomFor(CarryType type) const {
+  int room = 0;
+  ForEachUsable([&](MachineCell& m) {
+    if (auto* counter = dynamic_cast<Reception*>(&m)) {
+      if (!counter->CheckPutFull(type)) room += m.Maxput - counter->GetItemCount(type);
+    } else if (auto* vip = dynamic_cast<VIPReception*>(&m)) {
+      CustomerVIP* guest = vip->Vip();
+      if (guest && guest->GetRealDemand() == type) room += std::max(0, guest->CarryWanted());
+    } else if (auto* bench = dynamic_cast<IroningMachine*>(&m)) {
+      if (bench->PutType == type && !bench->CheckPutFull())
+        room += m.Maxput - static_cast<int>(bench->PutCells.size());
+    } else if (auto* washer = dynamic_cast<DryMachine*>(&m)) {
+      if (washer->putType == type && m.State == MachineState::Idle && m.GetOutCount() == 0)
+        room += m.Maxput - washer->clothesInWash;
+    }
+  });
+  return room;
+}
+
+// An unstaffed bench with input waiting and somewhere for its output to go.
+MachineCell* AutoplayShop::BenchToWork() const {
+  MachineCell* found = nullptr;
+  ForEachUsable([&](MachineCell& m) {
+    auto* bench = dynamic_cast<IroningMachine*>(&m);
+    if (found || !bench || bench->HasActiveWorker() || bench->PutCells.empty()) return;
+    if (!m.CheckOutFull()) found = &m;
+  });
+  return found;
+}
+
+// The player stands at an unstaffed bench that is working: it stops if the player walks.
+bool AutoplayShop::WorkingABench() const {
+  bool working = false;
+  ForEachUsable([&](MachineCell& m) {
+    auto* bench = dynamic_cast<IroningMachine*>(&m);
+    if (bench && !bench->HasActiveWorker() && m.State == MachineState::Working) working = true;
+  });
+  return working;
+}
+
+// What the machines of `type` can take between them; the hands' capacity caps it anyway.
+int AutoplayShop::FreeLoad(CarryType type) const {
+  int load = 0;
+  ForEachUsable([&](MachineCell& m) {
+    if (m.GetIncomeType() != type || IsSource(m)) return;
+    if (auto* washer = dynamic_cast<DryMachine*>(&m)) {
+      if (m.State == MachineState::Idle && m.GetOutCount() == 0) load += m.Maxput - washer->clothesInWash;
+    } else if (auto* bench = dynamic_cast<IroningMachine*>(&m)) {
+      load += std::max(0, m.Maxput - static_cast<int>(bench->PutCells.size()));
+    }
+  });
+  return std::max(load, 1);
+}
+
+// A finished stack whose items all have somewhere to go (the hands cannot put anything down):
+// the kind customers wait for first, then the fullest.
+MachineCell* AutoplayShop::StackToTake(int hands) const {
+  MachineCell* best = nullptr;
+  int bestScore = 0;
+  ForEachUsable([&](MachineCell& m) {
+    if (IsSource(m) || dynamic_cast<Reception*>(&m) || m.GetOutCount() <= 0) return;
+    const CarryType kind = m.GetOutcomeType();
+    const int take = std::min(m.GetOutCount(), hands);
+    if (RoomFor(kind) < take) return;
+    const int score = m.GetOutCount() + 100 * (CustomerWant(kind) > 0 || VipWanting(kind) != nullptr) +
+                      50 * m.CheckOutFull();
+    if (score > bestScore) {
+      best = &m;
+      bestScore = score;
+    }
+  });
+  return best;
+}
+
+// A source whose kind some machine takes now.
+MachineCell* AutoplayShop::SourceToFill() const {
+  MachineCell* found = nullptr;
+  ForEachUsable([&](MachineCell& m) {
+    if (!found && IsSource(m) && MachineTaking(m.GetOutcomeType())) found = &m;
+  });
+  return found;
+}
+
+}  // namespace suds

@@ -1,0 +1,85 @@
+#pragma once
+// AutoplayShop: the shop as the autoplay player reads it, the way a person looks at the screen:
+// what the counters and the VIP want, what each machine takes and holds, what is broken, which
+// pipe is missing, where money lies, what can be bought. It only reads; it never changes the shop.
+//
+//   AutoplayShop shop(skip);      // skip: stations the walk gave up on for a while
+//   if (auto spot = shop.RepairSpot()) ...
+//   MachineCell* m = shop.MachineTaking(CarryType::DirtyClothes);
+//
+// A Spot is a trigger volume to stand in (its centre as the walk's target); the player is there
+// once its body overlaps the volume, exactly when the game's own trigger hooks see it.
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include <glm/vec3.hpp>
+
+#include "data/Enums.h"
+
+namespace suds {
+
+class Collider;
+class GameObject;
+class MachineCell;
+class UpgradeMachine;
+
+struct Spot {
+  glm::vec3 pos{0.0f};
+  const Collider* volume = nullptr;  // null: within kLooseReach of pos counts
+  int32_t machine = 0;               // the station it belongs to, if any
+  bool onEnter = false;              // it acts when the player walks in: standing on, it does nothing
+
+  static constexpr float kLooseReach = 0.3f;
+};
+
+// Something to buy: a machine's pad, or an upgrade row at a desk.
+struct Purchase {
+  Spot spot;
+  int price = 0;          // what is still to pay
+  int32_t upgradeId = 0;  // 0 for a machine
+};
+
+class AutoplayShop {
+ public:
+  using Skip = std::function<bool(const MachineCell&)>;
+
+  explicit AutoplayShop(Skip skip) : _skip(std::move(skip)) {}
+
+  // The spot of a station's input or output; a volume when it has one.
+  static Spot InSpot(MachineCell& m, CarryType type);
+  static Spot OutSpot(MachineCell& m);
+  static Spot VolumeSpot(GameObject* holder, int32_t machine);
+
+  std::optional<Spot> RepairSpot() const;
+  std::optional<Spot> MoneyPile(glm::vec3 here) const;
+  std::optional<Purchase> CheapestPurchase(int money) const;
+  // The outlet to take a pipe from (not dragging) or the inlet to lay it on (dragging).
+  std::optional<Spot> PipeStep(bool dragging) const;
+  std::optional<Spot> Bin() const;
+
+  // Items of `type` the queued customers still want beyond what lies on the counters.
+  int CustomerWant(CarryType type) const;
+  // The VIP counter when its seated VIP wants `type`.
+  MachineCell* VipWanting(CarryType type) const;
+  CarryType VipDemand() const;
+  MachineCell* MachineTaking(CarryType type) const;
+  MachineCell* CounterTaking(CarryType type) const;
+  MachineCell* BenchFor(CarryType type) const;  // an unstaffed bench of that input, full or not
+  int RoomFor(CarryType type) const;
+  MachineCell* BenchToWork() const;
+  bool WorkingABench() const;
+  int FreeLoad(CarryType type) const;
+  MachineCell* StackToTake(int hands) const;
+  MachineCell* SourceToFill() const;
+  UpgradeMachine* DeskFor(int group) const;
+
+ private:
+  bool Usable(MachineCell& m) const;
+  template <class F>
+  void ForEachUsable(F&& f) const;
+
+  Skip _skip;
+};
+
+}  // namespace suds

@@ -1,0 +1,12 @@
+#pragma once
+// ColourantCreator: a machine kind that only takes part in lock states and buying; it has no work
+// of its own. Read MachineCell.h first.
+#include "machines/MachineCell.h"
+
+namespace suds {
+
+class ColourantCreator : public MachineCell {
+  SUDS_COMPONENT(ColourantCreator)
+};
+
+}  // namespace suds

@@ -1,0 +1,21 @@
+#include "presentation/LookAtCamera.h"
+
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "platform/World.h"
+
+namespace suds {
+
+void LookAtCamera::LateUpdate() {
+  if (!_searched) {
+    _searched = true;
+    _camera = world().FindWithTag(kCameraTag);
+  }
+  const GameObject* camera = _camera.Get();
+  if (!camera) return;
+  const glm::quat r = camera->transform().rotation();
+  Transform& t = transform();
+  t.SetRotation(Transform::LookRotation(r * glm::vec3(0, 0, 1), r * glm::vec3(0, 1, 0)));
+}
+
+}  // namespace suds

@@ -1,0 +1,27 @@
+#pragma once
+// LookAtCamera: keeps a world-space label or sign turned the way the main camera looks, so its
+// face is always toward the viewer whatever the camera's position. No fields; placed on bubbles,
+// progress rings and price labels. The main camera is the object tagged "MainCamera".
+//
+// After every frame's updates, with R the camera's rotation, the object looks at its own position
+// plus R applied to the forward axis, with R applied to the up axis as its up: its world rotation
+// becomes R. Without a camera it keeps its rotation.
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace suds {
+
+class LookAtCamera : public Component {
+  SUDS_COMPONENT(LookAtCamera)
+ public:
+  static constexpr const char* kCameraTag = "MainCamera";
+
+  void Start() override {}
+  void LateUpdate() override;
+
+ private:
+  Ref<GameObject> _camera;
+  bool _searched = false;  // one search per label: a level without a camera costs nothing per frame
+};
+
+}  // namespace suds

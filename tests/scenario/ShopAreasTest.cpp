@@ -1,0 +1,87 @@
+// The areas of the shipped shop: each is sealed off until its expansion is bought on its pad; then
+// its floor and walls appear, the wall in the way goes, the camera shows the new area once, the
+// area's counter opens and the player finds a way to it on the rebuilt navigation mesh.
+#include <string>
+
+#include "ShopFixture.h"
+#include "machines/MachineCell.h"
+#include "machines/MachineMgr.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "platform/nav/Navigation.h"
+#include "save/SaveSystem.h"
+#include "shop/GameMgr.h"
+
+namespace suds {
+namespace {
+
+struct AreaCase {
+  const char* expansion;  // object under Shop/Machines
+  int expansionId;
+  int counterId;
+  const char* counterArea;  // a carry area of the new counter, under Shop/Machines
+};
+
+void PrintTo(const AreaCase& c, std::ostream* os) { *os << c.expansion; }
+
+class ShopAreas : public ShopFixture, public ::testing::WithParamInterface<AreaCase> {
+ protected:
+  // Activates `id` after every prerequisite it has, as a player who bought them in turn would.
+  void ActivateWithPrerequisites(int id) {
+    MachineMgr& mgr = MachineMgr::Instance();
+    MachineCell* cell = mgr.GetMachine(id);
+    ASSERT_NE(cell, nullptr) << id;
+    for (int before : cell->UnlockId) {
+      if (before == 0 || mgr.CheckMachineActive(before)) continue;
+      ASSERT_NO_FATAL_FAILURE(ActivateWithPrerequisites(before));
+    }
+    mgr.ActiveMachine(id);
+  }
+  bool Reachable(const glm::vec3& target) {
+    glm::vec3 points[64];
+    int count = 0;
+    return Navigation::Of(world()).mesh().FindPath(PlayerPos(), target, points, 64, &count) == NavStatus::Ok;
+  }
+};
+
+TEST_P(ShopAreas, AnAreaOpensByItsExpansionAndItsCounterCanBeReached) {
+  const AreaCase& area = GetParam();
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  MachineMgr& mgr = MachineMgr::Instance();
+  auto* expansion = mgr.GetMachine(area.expansionId);
+  ASSERT_NE(expansion, nullptr);
+  for (int before : expansion->UnlockId) ASSERT_NO_FATAL_FAILURE(ActivateWithPrerequisites(before));
+  Idle(6);  // earlier areas' shows end
+
+  const std::string root = std::string("Shop/Machines/") + area.expansion;
+  EXPECT_EQ(mgr.GetLockState(area.expansionId), MachineLockState::Locked);
+  EXPECT_FALSE(Object(root + "/Area")->activeSelf());
+  EXPECT_TRUE(Object(root + "/Seal")->activeSelf());
+  EXPECT_EQ(mgr.GetLockState(area.counterId), MachineLockState::Disabled);
+  const glm::vec3 counterArea = PositionOf(std::string("Shop/Machines/") + area.counterArea);
+  EXPECT_FALSE(Reachable(counterArea)) << "sealed off before it is bought";
+
+  player()->GetMoney(expansion->Price);
+  ASSERT_TRUE(WalkPath(PositionOf(root + "/BuyArea")));
+  bool shown = false;
+  Idle(3, [&] { shown |= !GameMgr::Instance().PlayerOperability; });
+  EXPECT_EQ(mgr.GetLockState(area.expansionId), MachineLockState::Active);
+  EXPECT_TRUE(shown) << "the camera shows the new area";
+  EXPECT_TRUE(Object(root + "/Area")->activeSelf());
+  EXPECT_FALSE(Object(root + "/Seal")->activeSelf());
+  EXPECT_EQ(mgr.GetLockState(area.counterId), MachineLockState::Active) << "the free counter opens with the area";
+
+  Idle(5);
+  EXPECT_TRUE(GameMgr::Instance().PlayerOperability) << "the show hands control back";
+  EXPECT_TRUE(WalkPath(counterArea, 0.3f)) << "the player walks into the new area";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryArea, ShopAreas,
+    ::testing::Values(AreaCase{"Expansion2", 200, 201, "ReceptionB/CarryArea_Shoes"},
+                      AreaCase{"Expansion3", 300, 304, "ReceptionC/CarryArea_Sew"},
+                      AreaCase{"Expansion4", 400, 401, "MinivanCounter/CarryArea_Sheets"}),
+    [](const ::testing::TestParamInfo<AreaCase>& param) { return std::string(param.param.expansion); });
+
+}  // namespace
+}  // namespace suds
