@@ -309,25 +309,90 @@ def wrench():
 
 
 def shoe_bench(name, top_colour, tool):
-    """Cleaning benches: a work table with a rack, and the tool of the trade on top."""
+    """Cleaning benches: a work table at the height the work piece rests (1 m), a back board with
+    hooks, and the tool of the trade beside the tray."""
     m = Model(name)
     p = m.part(name)
-    p.box((0, 0.45, 0), (1.7, 0.08, 0.85), WOOD)
+    p.box((0, 0.95, 0), (1.7, 0.08, 0.85), WOOD)
     for x in (-0.78, 0.78):
         for z in (-0.36, 0.36):
-            p.box((x, 0.22, z), (0.07, 0.44, 0.07), WOOD_DARK)
-    p.box((0, 0.15, 0), (1.5, 0.04, 0.7), WOOD_DARK)                  # lower shelf
-    p.box((0, 0.49, 0), (1.5, 0.01, 0.7), top_colour)
-    p.box((0, 0.75, 0.38), (1.7, 0.5, 0.06), '#ADB5BD')               # back board
+            p.box((x, 0.47, z), (0.07, 0.94, 0.07), WOOD_DARK)
+    p.box((0, 0.25, 0), (1.5, 0.04, 0.7), WOOD_DARK)                  # lower shelf
+    p.box((0, 0.99, 0), (1.5, 0.01, 0.7), top_colour)
+    p.box((0, 1.3, 0.4), (1.7, 0.6, 0.06), '#ADB5BD')                 # back board
     for x in (-0.5, 0.0, 0.5):
-        p.box((x, 0.85, 0.33), (0.3, 0.03, 0.06), STEEL)
+        p.box((x, 1.4, 0.35), (0.3, 0.03, 0.06), STEEL)
+    for i, x in enumerate((-0.5, -0.2, 0.3)):                          # supplies on the shelf
+        p.box((x, 0.35, 0), (0.22, 0.16, 0.3), ('#4CC9F0', '#F4A261', '#90BE6D')[i])
     if tool == 'brush':
-        p.box((0.55, 0.56, -0.1), (0.25, 0.06, 0.1), '#E76F51')
-        p.box((0.55, 0.52, -0.1), (0.23, 0.03, 0.09), '#F4A261')
-        p.cylinder((-0.55, 0.6, -0.05), 0.08, 0.22, '#4CC9F0', segments=8)  # cleaner bottle
+        p.box((0.6, 1.06, -0.2), (0.25, 0.06, 0.1), '#E76F51')
+        p.box((0.6, 1.02, -0.2), (0.23, 0.03, 0.09), '#F4A261')
+        p.cylinder((-0.6, 1.1, -0.1), 0.08, 0.22, '#4CC9F0', segments=8)  # cleaner bottle
     else:
-        p.box((0.55, 0.56, -0.1), (0.22, 0.1, 0.14), '#E9C46A')        # sponge
-        p.cylinder((-0.55, 0.62, -0.05), 0.09, 0.26, '#90BE6D', segments=8)
+        p.box((0.6, 1.06, -0.2), (0.22, 0.1, 0.14), '#E9C46A')        # sponge
+        p.cylinder((-0.6, 1.12, -0.1), 0.09, 0.26, '#90BE6D', segments=8)
+    return m
+
+
+def work_tray():
+    m = Model('WorkTray')
+    p = m.part('WorkTray')
+    p.box((0, -0.01, 0), (0.7, 0.02, 0.45), '#495057')
+    p.box((0, 0.0, 0), (0.64, 0.01, 0.39), '#6C757D')
+    return m
+
+
+def crate():
+    """A slatted wooden crate, open on top, its load heaped from 1 m up."""
+    m = Model('Crate')
+    p = m.part('Crate')
+    p.box((0, 0.45, 0), (1.1, 0.9, 1.1), '#B08968')
+    for y in (0.15, 0.45, 0.75):
+        for z in (-0.56, 0.56):
+            p.box((0, y, z), (1.14, 0.16, 0.03), '#DDB892')
+        for x in (-0.56, 0.56):
+            p.box((x, y, 0), (0.03, 0.16, 1.14), '#DDB892')
+    for x in (-0.55, 0.55):
+        for z in (-0.55, 0.55):
+            p.box((x, 0.47, z), (0.08, 0.94, 0.08), '#7F5539')
+    p.box((0, 0.91, 0), (1.0, 0.02, 1.0), '#5C4033')
+    return m
+
+
+def linen_cart():
+    """A laundry cart on castors: a canvas tub in a steel frame."""
+    m = Model('LinenCart')
+    p = m.part('LinenCart')
+    p.box((0, 0.6, 0), (1.1, 0.7, 1.1), '#A8DADC', taper=1.05)
+    p.box((0, 0.96, 0), (1.2, 0.05, 1.2), STEEL)
+    p.box((0, 0.24, 0), (1.2, 0.05, 1.2), STEEL)
+    for x in (-0.55, 0.55):
+        for z in (-0.55, 0.55):
+            p.box((x, 0.6, z), (0.05, 0.74, 0.05), STEEL)
+            p.cylinder((x, 0.09, z), 0.09, 0.06, DARK, segments=8, axis='x')
+    p.box((0, 0.905, 0), (1.0, 0.02, 1.0), '#457B9D')
+    return m
+
+
+def minivan():
+    """A customer's minivan, 2.8 m long, facing +z; the body takes the Shape's colour."""
+    m = Model('Minivan')
+    p = m.part('Minivan')
+    p.box((0, 0.55, 0), (1.6, 0.6, 2.8), WHITE, tint=True)
+    p.box((0, 1.1, -0.2), (1.5, 0.55, 2.1), WHITE, tint=True, taper=0.92)
+    p.box((0, 1.12, 0.86), (1.4, 0.4, 0.02), GLASS, transform=lambda q: rot_x(q, -20))   # windscreen
+    for z in (-0.7, 0.1):
+        for x in (-0.76, 0.76):
+            p.box((x, 1.12, z), (0.02, 0.35, 0.65), GLASS)
+    for x in (-0.6, 0.6):
+        p.box((x, 0.62, 1.41), (0.3, 0.12, 0.02), '#FFF3B0')         # lamps
+        p.box((x, 0.62, -1.41), (0.25, 0.12, 0.02), '#E63946')
+    p.box((0, 0.3, 1.42), (1.6, 0.14, 0.06), DARK)
+    p.box((0, 0.3, -1.42), (1.6, 0.14, 0.06), DARK)
+    for x in (-0.78, 0.78):
+        for z in (-0.9, 0.9):
+            p.cylinder((x, 0.28, z), 0.28, 0.2, INK, segments=10, axis='x')
+            p.cylinder((x * 1.02, 0.28, z), 0.14, 0.2, CHROME, segments=8, axis='x')
     return m
 
 
@@ -342,18 +407,18 @@ def shoe_dryer():
 def sewing_machine():
     m = Model('SewingMachine')
     p = m.part('SewingMachine')
-    p.box((0, 0.78, 0), (1.5, 0.06, 0.8), WOOD)                        # table
+    p.box((0, 0.98, 0), (1.5, 0.06, 0.8), WOOD)                        # table
     for x in (-0.68, 0.68):
-        p.box((x, 0.38, 0), (0.06, 0.76, 0.7), '#343A40')
+        p.box((x, 0.48, 0), (0.06, 0.96, 0.7), '#343A40')
     p.box((0, 0.1, 0), (1.3, 0.04, 0.08), '#343A40')                   # treadle bar
-    p.box((0.1, 0.86, 0), (0.7, 0.1, 0.32), '#D62828')                 # machine base
-    p.box((0.35, 1.05, 0), (0.2, 0.3, 0.28), '#D62828')                # pillar
-    p.box((0.05, 1.22, 0), (0.7, 0.16, 0.26), '#D62828')               # arm
-    p.box((-0.27, 1.06, 0), (0.1, 0.2, 0.16), '#C1121F')               # head
-    p.cylinder((-0.27, 0.95, 0), 0.01, 0.08, CHROME, segments=4)       # needle
-    p.cylinder((0.45, 1.2, 0), 0.11, 0.06, CHROME, segments=10, axis='z')  # hand wheel
-    p.cylinder((0.1, 1.35, 0), 0.05, 0.1, '#F4A261', segments=8)       # thread spool
-    p.box((-0.5, 0.83, -0.1), (0.3, 0.04, 0.3), '#CDB4DB')             # fabric
+    p.box((0.1, 1.06, 0), (0.7, 0.1, 0.32), '#D62828')                 # machine base
+    p.box((0.35, 1.25, 0), (0.2, 0.3, 0.28), '#D62828')                # pillar
+    p.box((0.05, 1.42, 0), (0.7, 0.16, 0.26), '#D62828')               # arm
+    p.box((-0.27, 1.26, 0), (0.1, 0.2, 0.16), '#C1121F')               # head
+    p.cylinder((-0.27, 1.15, 0), 0.01, 0.08, CHROME, segments=4)       # needle
+    p.cylinder((0.45, 1.4, 0), 0.11, 0.06, CHROME, segments=10, axis='z')  # hand wheel
+    p.cylinder((0.1, 1.55, 0), 0.05, 0.1, '#F4A261', segments=8)       # thread spool
+    p.box((-0.5, 1.03, -0.1), (0.3, 0.04, 0.3), '#CDB4DB')             # fabric
     return m
 
 
@@ -361,16 +426,16 @@ def batch_machine(name, body, accent, drum=True):
     """Sheet and carpet machines: a big front loader, wider than a washer."""
     m = Model(name)
     p = m.part(name)
-    p.box((0, 0.85, 0), (1.9, 1.65, 1.6), body)
-    p.box((0, 1.72, 0), (1.96, 0.08, 1.66), accent)
-    p.box((0, 1.5, -0.81), (1.8, 0.12, 0.04), accent)
+    p.box((0, 0.85, 0), (1.7, 1.65, 1.56), body)
+    p.box((0, 1.72, 0), (1.76, 0.08, 1.62), accent)
+    p.box((0, 1.5, -0.79), (1.6, 0.12, 0.04), accent)
     if drum:
-        p.cylinder((0, 0.78, -0.805), 0.52, 0.03, '#22313F', segments=16, axis='z')
-        p.ring((0, 0.78, -0.83), 0.64, 0.5, 0.08, CHROME, segments=16)
-    p.box((0.72, 1.2, -0.82), (0.3, 0.3, 0.03), '#1B2631')
-    p.box((0.72, 1.2, -0.835), (0.2, 0.08, 0.01), '#6EE7B7')
-    for x in (-0.8, 0.8):
-        for z in (-0.65, 0.65):
+        p.cylinder((0, 0.8, -0.785), 0.5, 0.03, '#22313F', segments=16, axis='z')
+        p.ring((0, 0.8, -0.81), 0.62, 0.48, 0.08, CHROME, segments=16)
+    p.box((0.66, 1.25, -0.79), (0.26, 0.26, 0.03), '#1B2631')
+    p.box((0.66, 1.25, -0.805), (0.18, 0.08, 0.01), '#6EE7B7')
+    for x in (-0.7, 0.7):
+        for z in (-0.6, 0.6):
             p.box((x, 0.03, z), (0.16, 0.06, 0.16), DARK)
     return m
 
@@ -531,7 +596,7 @@ def floor_tile():
     p = m.part('FloorTile')
     p.box((0, 0.003, 0), (2.0, 0.006, 2.0), '#CFC8C0')
     for i, (x, z) in enumerate(((-0.5, -0.5), (0.5, -0.5), (-0.5, 0.5), (0.5, 0.5))):
-        shade = WHITE if i in (0, 3) else '#F3F1EE'
+        shade = WHITE if i in (0, 3) else '#F7F6F4'
         p.box((x, 0.007, z), (0.985, 0.006, 0.985), shade, tint=True)
     return m
 
@@ -692,6 +757,9 @@ CHARACTERS = {
     'Customer1': dict(skin='#F4D6B8', legs='#3D5A80', hair='#264653', style='beanie'),
     'Customer2': dict(skin='#8D5524', legs='#2B2D42', hair='#E9C46A', style='sunhat'),
     'Customer3': dict(skin='#FFDBAC', legs='#6D597A', hair='#F15BB5', style='bun'),
+    'Customer4': dict(skin='#E0AC69', legs='#3D405B', hair='#E76F51', style='cap'),
+    'Customer5': dict(skin='#8D5524', legs='#6B705C', hair='#1D3557', style='beanie'),
+    'Customer6': dict(skin='#F1C27D', legs='#9C6644', hair='#FFB703', style='sunhat'),
     'VIPCustomer1': dict(skin='#F4D6B8', legs=INK, shoes=INK, hair='#3D2B1F', style='crown', extras=('chain', 'shades')),
     'VIPCustomer2': dict(skin='#C68B59', legs=INK, shoes=INK, hair='#3D2B1F', style='crown', extras=('chain',)),
     'DonorMan1': dict(skin='#F4D6B8', legs='#588157', hair='#3D2B1F', style='short'),
@@ -725,6 +793,12 @@ def models():
         shirt(), stains('ShirtDirt'), shirt_band(), parcel(), sewn_garment(), cloth('Cloth'),
         cloth('PrintedCloth', pattern=True), shoes('Shoes'), shoes('ShoesDirty', 'mud'), shoes('ShoesWet', 'drops'),
         handbag('Handbag'), handbag('HandbagDirty', dirty=True), sheets('Sheets'), sheets('SheetsDirty', dirty=True),
+        work_tray(), crate(), linen_cart(), minivan(),
+        washer_drum('ShoeDrum', cloth=('#FFD166', '#6B4F3A', '#4CC9F0', WHITE)),
+        washer_drum('SheetDrum', glass='#A9D6E5', cloth=(WHITE, '#E0FBFC', '#CAF0F8', WHITE)),
+        washer_drum('CarpetDrum', glass='#A9D6E5', cloth=('#9C6644', '#E76F51', '#7F5539', '#DDB892')),
+        counter('ReceptionCounterB', 5.0, front='#8ECAE6'), counter('ReceptionCounterC', 5.0, front='#CDB4DB'),
+        counter('MinivanCounter', 5.0, body='#457B9D', front='#A8DADC', top='#E9C46A'),
         carpet_roll('CarpetRoll'), carpet_roll('CarpetRollDirty', dirty=True), money(),
         floor_tile(), wall(), plant(), shelf(), shop_front(),
         poster('PosterBubbles', ('#3A7BD5', '#CAF0F8', WHITE, '#FFD166')),
