@@ -79,6 +79,9 @@ void Autoplay::Step() {
 // pay is bought (its tab opened first), one tap a frame; with nothing affordable left, Close.
 bool Autoplay::UsePanel() {
   GameMgr* mgr = GameMgr::Current();
+  // A newly opened bench pops its tip panel, which pauses the game: read, then tap Close.
+  for (GameObject* tip : {mgr ? mgr->TipPanel_Iron.Get() : nullptr, mgr ? mgr->TipPanel_Sew.Get() : nullptr})
+    if (tip && tip->activeInHierarchy() && Tap(ButtonOn(tip, "Close"))) return true;
   UpgradePanel* panel = mgr ? mgr->UpgradePanel.Get() : nullptr;
   if (!panel || !panel->gameObject()->activeInHierarchy()) return false;
   _walk.Stop();

@@ -60,7 +60,19 @@ bool ReadSheet(std::string_view text, const std::string& file, std::vector<Row>&
   return true;
 }
 
-bool ReadWholeFile(const std::filesystem::path& path, std::string& text) {
+// A table is a few kilobytes; far past that it is not one, and is not read into memory.
+constexpr std::uintmax_t kMaxTableBytes = 8 * 1024 * 1024;
+
+// Empty `why` on success, else what stops the file being read.
+bool ReadWholeFile(const std::filesystem::path& path, std::string& text, std::string& why) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (std::filesystem::is_directory(status)) return why = "is a folder, not a table file", false;
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    return why = "is not a regular file", false;
+  if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, ec) > kMaxTableBytes)
+    return why = "is larger than " + std::to_string(kMaxTableBytes) + " bytes", false;
+  why = "cannot be read";
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::ostringstream buffer;
@@ -75,9 +87,9 @@ template <typename Parse>
 void ReadTableFile(const std::filesystem::path& dir, const char* name, std::vector<std::string>& errors,
                    Parse&& parse) {
   std::filesystem::path path = dir / name;
-  std::string text;
-  if (!ReadWholeFile(path, text)) {
-    errors.push_back(path.string() + ": cannot be read");
+  std::string text, why;
+  if (!ReadWholeFile(path, text, why)) {
+    errors.push_back(path.string() + ": " + why);
     return;
   }
   parse(text, path.string());

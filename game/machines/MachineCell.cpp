@@ -22,9 +22,17 @@ void MachineCell::DeclareFields(FieldList& fields) {
 }
 
 bool MachineCell::OnMessage(const std::string& method) {
-  if (method != "OnActive") return false;
-  OnActive();
-  return true;
+  if (method == "OnActive") {
+    OnActive();
+    return true;
+  }
+  if (method == "PopTip") {
+    // Only the benches that have a tip panel pop one: pausing the game behind no panel would
+    // look like a freeze.
+    if (Type == MachineType::IroningMachine || Type == MachineType::SewingMachine) GameMgr::Instance().PopTip(Type);
+    return true;
+  }
+  return false;
 }
 
 Animator* MachineCell::FindAnimator() {

@@ -52,7 +52,8 @@ class MachineCell : public Component {
   Ref<GameObject> Cameratarget;          // content, optional: where OnActive points the camera
 
   void DeclareFields(FieldList& fields) override;
-  bool OnMessage(const std::string& method) override;  // "OnActive" from animation events
+  // Animation events: "OnActive"; "PopTip", the first opening of a bench that has a tip panel.
+  bool OnMessage(const std::string& method) override;
 
   // [SECTION] Hooks. Every override runs the base Start first.
   void Start() override;

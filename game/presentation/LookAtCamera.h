@@ -16,6 +16,8 @@ class LookAtCamera : public Component {
  public:
   static constexpr const char* kCameraTag = "MainCamera";
 
+  // After the camera's own follow step, so a label never lags a frame behind it.
+  int ExecutionOrder() const override { return 100; }
   void Start() override {}
   void LateUpdate() override;
 

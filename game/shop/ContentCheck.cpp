@@ -6,10 +6,12 @@
 
 #include "machines/MachineCell.h"
 #include "platform/GameObject.h"
+#include "platform/PrintableText.h"
 
 namespace suds {
 
-std::string ContentProblem::Line() const { return where.empty() ? what : where + ": " + what; }
+// Printable: a message may quote a file's bytes, and raw invalid ones never reach a report.
+std::string ContentProblem::Line() const { return PrintableText(where.empty() ? what : where + ": " + what); }
 
 void ContentReport::Error(std::string where, std::string what) {
   problems.push_back({ContentSeverity::Error, std::move(where), std::move(what)});

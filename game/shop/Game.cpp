@@ -47,6 +47,7 @@
 #include "presentation/UpgradePanel.h"
 #include "printing/PrintingComponents.h"
 #include "staff/PorterComponents.h"
+#include "shop/TableCellCheck.h"
 
 namespace suds {
 
@@ -128,6 +129,7 @@ void RunContentCheck(Resources& resources, const std::string& level, ContentRepo
                      std::shared_ptr<const GameTables>& tables) {
   TableBuildResult built = BuildTables(resources.contentDir() / "tables");
   for (std::string& e : built.errors) report.Error({}, std::move(e));
+  CheckTableCells(resources.contentDir() / "tables", report);
   for (std::string& p : CheckContent(resources)) report.Error({}, std::move(p));
   const fs::path levelFile = resources.contentDir() / "levels" / (level + ".json");
   if (!fs::exists(levelFile)) report.Error(resources.DisplayName(levelFile), "no such level");

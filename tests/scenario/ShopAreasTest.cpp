@@ -26,17 +26,6 @@ void PrintTo(const AreaCase& c, std::ostream* os) { *os << c.expansion; }
 
 class ShopAreas : public ShopFixture, public ::testing::WithParamInterface<AreaCase> {
  protected:
-  // Activates `id` after every prerequisite it has, as a player who bought them in turn would.
-  void ActivateWithPrerequisites(int id) {
-    MachineMgr& mgr = MachineMgr::Instance();
-    MachineCell* cell = mgr.GetMachine(id);
-    ASSERT_NE(cell, nullptr) << id;
-    for (int before : cell->UnlockId) {
-      if (before == 0 || mgr.CheckMachineActive(before)) continue;
-      ASSERT_NO_FATAL_FAILURE(ActivateWithPrerequisites(before));
-    }
-    mgr.ActiveMachine(id);
-  }
   bool Reachable(const glm::vec3& target) {
     glm::vec3 points[64];
     int count = 0;
@@ -51,6 +40,8 @@ TEST_P(ShopAreas, AnAreaOpensByItsExpansionAndItsCounterCanBeReached) {
   auto* expansion = mgr.GetMachine(area.expansionId);
   ASSERT_NE(expansion, nullptr);
   for (int before : expansion->UnlockId) ASSERT_NO_FATAL_FAILURE(ActivateWithPrerequisites(before));
+  Idle(1);
+  CloseTipPanels();
   Idle(6);  // earlier areas' shows end
 
   const std::string root = std::string("Shop/Machines/") + area.expansion;

@@ -10,7 +10,11 @@
 #include "common/TempDir.h"
 #include "save/GameSaveDataStore.h"
 #include "platform/GameObject.h"
+#include "platform/UIControls.h"
 #include "platform/World.h"
+#include "machines/MachineCell.h"
+#include "machines/MachineMgr.h"
+#include "shop/GameMgr.h"
 #include "platform/nav/Navigation.h"
 
 namespace suds {
@@ -100,6 +104,27 @@ bool ShopFixture::WalkTo(glm::vec3 target, float tolerance, float maxSeconds, co
   }
   Lift();
   return reached;
+}
+
+void ShopFixture::ActivateWithPrerequisites(int id) {
+  MachineMgr& mgr = MachineMgr::Instance();
+  MachineCell* cell = mgr.GetMachine(id);
+  ASSERT_NE(cell, nullptr) << "no machine " << id;
+  for (int before : cell->UnlockId) {
+    if (before == 0 || mgr.CheckMachineActive(before)) continue;
+    ASSERT_NO_FATAL_FAILURE(ActivateWithPrerequisites(before));
+  }
+  mgr.ActiveMachine(id);
+}
+
+void ShopFixture::CloseTipPanels() {
+  GameMgr& mgr = GameMgr::Instance();
+  for (GameObject* panel : {mgr.TipPanel_Iron.Get(), mgr.TipPanel_Sew.Get()}) {
+    if (!panel || !panel->activeSelf()) continue;
+    GameObject* close = panel->Find("Close");
+    Button* button = close ? close->GetComponent<Button>() : nullptr;
+    EXPECT_TRUE(button && button->Click()) << panel->name() << " has no Close button that answers";
+  }
 }
 
 bool ShopFixture::WalkPath(glm::vec3 target, float tolerance, float maxSeconds,

@@ -56,6 +56,11 @@ class ShopFixture : public ::testing::Test {
   void Frame();
 
   // [SECTION] The shop
+  // Activates machine `id` after every prerequisite it has, as a player who bought them in turn
+  // would (each opening plays as a purchase does: shows, tips).
+  void ActivateWithPrerequisites(int id);
+  // Taps Close on every open bench tip panel.
+  void CloseTipPanels();
   GameObject* Object(const std::string& path);  // fails the test when the path names nothing
   glm::vec3 PositionOf(const std::string& path);
   std::filesystem::path SaveFile() const { return _dataDir / "localData.txt"; }
