@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -19,6 +20,7 @@ namespace suds {
 namespace {
 
 constexpr int kTextureWidth = 2048;  // texels; WebGL2's guaranteed minimum size
+constexpr float kFlatHeight = 0.05f;  // world units: a model this thin lies on the floor
 
 const char* kVertexBody = R"(
 layout(location = 0) in vec4 iM0;
@@ -134,10 +136,11 @@ void ModelBatch::Clear() {
 }
 
 void ModelBatch::Add(const Model& model, const glm::mat4& world, const float rgba[4], float rim,
-                     const CharacterPose* pose) {
+                     const CharacterPose* pose, bool lowDetail) {
   if (!_ready) return;
   _nodeWorld.resize(model.nodes.size());
   const bool clear = rgba[3] < 1.0f;
+  const bool flat = model.hi.y - model.lo.y < kFlatHeight;
   for (size_t i = 0; i < model.nodes.size(); ++i) {
     const ModelNode& node = model.nodes[i];
     glm::mat4 local = node.local;
@@ -155,9 +158,12 @@ void ModelBatch::Add(const Model& model, const glm::mat4& world, const float rgb
       const uint32_t take = std::min<uint32_t>(left, large ? kLargeChunk : kSmallChunk);
       inst.chunk[0] = static_cast<float>(node.first + done);
       inst.chunk[1] = static_cast<float>(take);
-      const List list = clear ? (large ? ClearLarge : ClearSmall) : (large ? OpaqueLarge : OpaqueSmall);
+      const List list = clear  ? (large ? ClearLarge : ClearSmall)
+                        : flat ? (large ? FlatLarge : FlatSmall)
+                               : (large ? OpaqueLarge : OpaqueSmall);
       _lists[list].push_back(inst);
       done += take;
+      if (lowDetail) break;
     }
   }
 }
@@ -215,15 +221,21 @@ int ModelBatch::DrawDepth(const glm::mat4& lightViewProj) {
 
 int ModelBatch::Draw(const glm::mat4& viewProj, const ShadowMap& shadows, const glm::vec3& eye, bool translucent) {
   if (!_ready) return 0;
-  const List small = translucent ? ClearSmall : OpaqueSmall, large = translucent ? ClearLarge : OpaqueLarge;
-  if (_lists[small].empty() && _lists[large].empty()) return 0;
+  static constexpr std::array<List, 4> kOpaque{OpaqueSmall, OpaqueLarge, FlatSmall, FlatLarge};
+  static constexpr std::array<List, 2> kClear{ClearSmall, ClearLarge};
+  const std::span<const List> lists = translucent ? std::span<const List>(kClear) : std::span<const List>(kOpaque);
+  bool any = false;
+  for (List l : lists) any = any || !_lists[l].empty();
+  if (!any) return 0;
   glUseProgram(_lit.id());
   glUniformMatrix4fv(_lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, _vertexTexture);
   glUniform1i(_lit.Uniform("uVerts"), 0);
   shadows.Bind(_lit, 1, eye);
-  return DrawList(small, kSmallChunk) + DrawList(large, kLargeChunk);
+  int draws = 0;
+  for (List l : lists) draws += DrawList(l, l == OpaqueSmall || l == FlatSmall || l == ClearSmall ? kSmallChunk : kLargeChunk);
+  return draws;
 }
 
 int ModelBatch::instanceCount() const {

@@ -38,7 +38,7 @@ struct ModelInstance {
 
 class ModelBatch {
  public:
-  static constexpr int kSmallChunk = 60;   // vertices; items and small parts fit in one
+  static constexpr int kSmallChunk = 30;   // vertices: one box without its underside
   static constexpr int kLargeChunk = 480;  // machine bodies are cut into these
 
   ModelBatch() = default;
@@ -54,7 +54,10 @@ class ModelBatch {
   void Clear();
   // [in] world: model-to-world. [in] rgba: the drawing Shape's colour (alpha below 1 is
   // translucent). [in] rim: 0..1. [in] pose: moves named parts; null for the rest pose.
-  void Add(const Model& model, const glm::mat4& world, const float rgba[4], float rim, const CharacterPose* pose);
+  // [in] lowDetail: only each node's first chunk (models list their biggest solids first),
+  // for models a few pixels across, where the small solids would not show.
+  void Add(const Model& model, const glm::mat4& world, const float rgba[4], float rim, const CharacterPose* pose,
+           bool lowDetail = false);
   void Upload();
   // Returns the draw calls issued.
   int DrawDepth(const glm::mat4& lightViewProj);
@@ -63,7 +66,8 @@ class ModelBatch {
   int instanceCount() const;
 
  private:
-  enum List { OpaqueSmall, OpaqueLarge, ClearSmall, ClearLarge, kListCount };
+  // Flat models (floors) are opaque but cast nothing: the shadow pass skips them.
+  enum List { OpaqueSmall, OpaqueLarge, FlatSmall, FlatLarge, ClearSmall, ClearLarge, kListCount };
   int DrawList(List list, int vertices);
   void PointInstances(size_t firstInstance);
 

@@ -36,13 +36,8 @@ float Sun(vec3 world, vec3 n) {
   vec4 l = uLightViewProj * vec4(world + n * 0.03, 1.0);
   vec3 p = l.xyz / l.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return d;
-  vec2 texel = 1.2 / vec2(textureSize(uShadow, 0));
-  float z = p.z - 0.0015;
-  float lit = texture(uShadow, vec3(p.xy + vec2(-texel.x, -texel.y), z));
-  lit += texture(uShadow, vec3(p.xy + vec2(texel.x, -texel.y), z));
-  lit += texture(uShadow, vec3(p.xy + vec2(-texel.x, texel.y), z));
-  lit += texture(uShadow, vec3(p.xy + vec2(texel.x, texel.y), z));
-  return d * lit * 0.25;
+  // One tap: the depth texture's linear filter already blends the 2x2 comparisons around it.
+  return d * texture(uShadow, vec3(p.xy, p.z - 0.0015));
 }
 
 vec3 Shade(vec3 albedo, vec3 n, vec3 world, float rim) {

@@ -112,6 +112,7 @@ constexpr float kFullDetailPixels = 64.0f;   // round shapes smaller on screen u
 constexpr int kShadowMapSize = 2048;         // texels; about 4 cm each over a phone's view of the shop
 constexpr float kShadowReach = 1.5f;         // world units a caster's shadow reaches beyond it
 constexpr float kCharacterRim = 0.8f;        // rim light that lifts characters off the floor
+constexpr float kModelLowDetailPixels = 28.0f;  // models smaller on screen show their main solids only
 
 glm::vec3 EffectiveSize(ShapeKind kind, const glm::vec3& s) {
   switch (kind) {
@@ -284,7 +285,9 @@ void ShapeRenderer::PushModel(const Model& model, const glm::mat4& world, const 
   // Posed parts reach out of the rest bounds; casters just off screen still shade what is on it.
   const float radius = 0.5f * glm::length(model.hi - model.lo) * scale + (pose ? 0.5f : 0.0f) + kShadowReach;
   if (_camera && !_camera->Sees(centre, radius)) return;
-  _models.Add(model, world, rgba, rim, pose);
+  const float across = glm::length(model.hi - model.lo) * scale;
+  const bool small = _camera && _camera->PixelsAcross(centre, across) < kModelLowDetailPixels;
+  _models.Add(model, world, rgba, rim, pose, small);
 }
 
 // A line's points are already in world space: the object's own transform and motion do not move it.

@@ -463,8 +463,6 @@ def shirt(name='Shirt'):
     p.box((0, 0.095, 0.13), (0.22, 0.02, 0.1), '#D8D8D8', tint=True)      # collar
     p.box((-0.16, 0.092, -0.04), (0.04, 0.01, 0.28), '#E6E6E6', tint=True)  # sleeve folds
     p.box((0.16, 0.092, -0.04), (0.04, 0.01, 0.28), '#E6E6E6', tint=True)
-    for z in (0.03, -0.06, -0.15):
-        p.box((0, 0.093, z), (0.03, 0.01, 0.03), '#F8F9FA')               # buttons
     return m
 
 
@@ -579,11 +577,8 @@ def carpet_roll(name='CarpetRoll', dirty=False):
 def money():
     m = Model('Money')
     p = m.part('Money')
-    for i, (dx, a) in enumerate(((0.0, 0), (0.01, 6), (-0.01, -4))):
-        p.box((dx, 0.01 + 0.02 * i, 0), (0.3, 0.018, 0.15), '#2D9A4B' if i % 2 == 0 else '#40B36A',
-              transform=lambda q, a=a: rot_y(q, a))
-    p.box((0, 0.05, 0), (0.06, 0.022, 0.155), '#F1FAEE')                # paper band
-    p.box((0.09, 0.06, 0), (0.05, 0.002, 0.05), '#95D5B2')
+    p.box((0, 0.03, 0), (0.3, 0.06, 0.15), '#2D9A4B')
+    p.box((0, 0.03, 0), (0.06, 0.064, 0.155), '#F1FAEE')                # paper band
     return m
 
 
@@ -591,13 +586,16 @@ def money():
 
 
 def floor_tile():
-    """Two by two metres of floor: four tiles in two shades of the floor's colour over grout."""
+    """Four by four metres of floor: sixteen tiles in two shades of the floor's colour over grout,
+    flat quads only (floors cover the whole shop: every vertex counts)."""
     m = Model('FloorTile')
     p = m.part('FloorTile')
-    p.box((0, 0.003, 0), (2.0, 0.006, 2.0), '#CFC8C0')
-    for i, (x, z) in enumerate(((-0.5, -0.5), (0.5, -0.5), (-0.5, 0.5), (0.5, 0.5))):
-        shade = WHITE if i in (0, 3) else '#F7F6F4'
-        p.box((x, 0.007, z), (0.985, 0.006, 0.985), shade, tint=True)
+    for i in range(4):
+        for k in range(4):
+            shade = WHITE if (i + k) % 2 == 0 else '#F7F6F4'
+            p.quad((-1.5 + i, 0.008, -1.5 + k), (0.985, 0.985), shade, tint=True)
+    # The grout last: where a tile covers it, the depth test drops it before it is shaded.
+    p.quad((0, 0.004, 0), (4.0, 4.0), '#CFC8C0')
     return m
 
 

@@ -99,16 +99,31 @@ class Part:
         centre = tuple(sum(p[i] for p in points) / len(points) for i in range(3))
         return self._solid(points, faces, colour, tint, centre)
 
-    def box(self, centre, size, colour, tint=False, transform=None, taper=1.0):
-        """An axis box; taper < 1 narrows its top (a wedge-like console)."""
+    def box(self, centre, size, colour, tint=False, transform=None, taper=1.0, bottom=False):
+        """An axis box; taper < 1 narrows its top (a wedge-like console). Its underside is left
+        out unless asked for: seen from above it never shows, and every vertex costs."""
         hx, hy, hz = size[0] / 2, size[1] / 2, size[2] / 2
         pts = []
         for y in (-hy, hy):
             t = taper if y > 0 else 1.0
             for x, z in ((-hx, -hz), (hx, -hz), (hx, hz), (-hx, hz)):
                 pts.append((x * t, y, z * t))
-        faces = [(0, 1, 2, 3), (4, 5, 6, 7), (0, 1, 5, 4), (1, 2, 6, 5), (2, 3, 7, 6), (3, 0, 4, 7)]
+        faces = [(4, 5, 6, 7), (0, 1, 5, 4), (1, 2, 6, 5), (2, 3, 7, 6), (3, 0, 4, 7)]
+        if bottom:
+            faces.append((0, 1, 2, 3))
         return self.solid([self._place(p, centre, transform) for p in pts], faces, colour, tint)
+
+    def quad(self, centre, size, colour, tint=False):
+        """A flat rectangle facing up (floors): two triangles."""
+        hx, hz = size[0] / 2, size[1] / 2
+        pts = [(centre[0] - hx, centre[1], centre[2] - hz), (centre[0] + hx, centre[1], centre[2] - hz),
+               (centre[0] + hx, centre[1], centre[2] + hz), (centre[0] - hx, centre[1], centre[2] + hz)]
+        col = rgb(colour)
+        for a, b, c in ((pts[0], pts[1], pts[2]), (pts[0], pts[2], pts[3])):
+            if cross(sub(b, a), sub(c, a))[1] < 0:
+                b, c = c, b
+            self.tris.append((a, b, c, col, tint))
+        return self
 
     def cylinder(self, centre, radius, height, colour, segments=12, axis='y', tint=False, top_radius=None,
                  transform=None, radius_z=None):
