@@ -307,7 +307,7 @@ int AutoplayShop::RoomFor(CarryType type) const {
       if (guest && guest->GetRealDemand() == type) room += std::max(0, guest->CarryWanted());
     } else if (auto* bench = dynamic_cast<IroningMachine*>(&m)) {
       if (bench->PutType == type && !bench->CheckPutFull())
-        room += m.Maxput - static_cast<int>(bench->PutCells.size());
+        room += m.Maxput - bench->PutCells.Count();
     } else if (auto* washer = dynamic_cast<DryMachine*>(&m)) {
       if (washer->putType == type && m.State == MachineState::Idle && m.GetOutCount() == 0)
         room += m.Maxput - washer->clothesInWash;
@@ -321,7 +321,7 @@ MachineCell* AutoplayShop::BenchToWork() const {
   MachineCell* found = nullptr;
   ForEachUsable([&](MachineCell& m) {
     auto* bench = dynamic_cast<IroningMachine*>(&m);
-    if (found || !bench || bench->HasActiveWorker() || bench->PutCells.empty()) return;
+    if (found || !bench || bench->HasActiveWorker() || bench->PutCells.Empty()) return;
     if (!m.CheckOutFull()) found = &m;
   });
   return found;
@@ -345,7 +345,7 @@ int AutoplayShop::FreeLoad(CarryType type) const {
     if (auto* washer = dynamic_cast<DryMachine*>(&m)) {
       if (m.State == MachineState::Idle && m.GetOutCount() == 0) load += m.Maxput - washer->clothesInWash;
     } else if (auto* bench = dynamic_cast<IroningMachine*>(&m)) {
-      load += std::max(0, m.Maxput - static_cast<int>(bench->PutCells.size()));
+      load += std::max(0, m.Maxput - bench->PutCells.Count());
     }
   });
   return std::max(load, 1);

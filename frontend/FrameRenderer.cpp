@@ -2,8 +2,10 @@
 
 #include <GL/gl.h>
 
+#include "frontend/Icons.h"
 #include "frontend/SceneCamera.h"
 #include "frontend/Window.h"
+#include "platform/Resources.h"
 #include "platform/World.h"
 
 namespace suds {
@@ -24,7 +26,8 @@ FrameStats FrameRenderer::Render(Window& window, World& world, PlayerSettings& s
   stats.instances = _shapes.instanceCount();
 
   window.BeginUiFrame();
-  _labels.Draw(world, camera, window.uiScale(), _shapes.Labels());
+  SetIconSource(&Resources::Of(world));
+  _labels.Draw(world, camera, window.uiScale());
   _hud.Draw(world, settings, window.uiScale());
   stats.uiDraws = window.EndUiFrame();
   return stats;

@@ -1,12 +1,16 @@
 #include "frontend/FrontendMain.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 
 #include "shop/Game.h"
 #include "frontend/PointerFeed.h"
 #include "frontend/SdlAudioDevice.h"
+#include "frontend/WebBridge.h"
 #include "platform/AudioDevice.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -46,41 +50,82 @@ std::shared_ptr<SdlAudioDevice> AttachAudio(Game& game) {
   return device;
 }
 
-int RunWindow(Game& game, const WindowOptions& options) {
-  std::unique_ptr<Window> window = Window::Open(options);
-  if (!window) return 1;
-  FrameRenderer renderer;
-  if (!renderer.Init(ModelFolder(game))) Log::Warn("the shop's shapes cannot be drawn on this driver");
-  std::shared_ptr<SdlAudioDevice> audio = window->audioReady() ? AttachAudio(game) : nullptr;
-  World& world = game.world();
-  PlayerSettings settings;
-  settings.fullscreen = options.fullscreen;
-  SettingsApplier applier;
-  PointerFeed pointer;
+// Everything one played window keeps between frames. The web build hands Frame() to the browser,
+// which calls it once per display refresh, so nothing of it may live on RunWindow's stack there.
+class WindowLoop {
+ public:
+  WindowLoop(Game& game, std::unique_ptr<Window> window) : _game(game), _window(std::move(window)) {
+    if (!_renderer.Init(ModelFolder(game))) Log::Warn("the shop's shapes cannot be drawn on this driver");
+    _audio = _window->audioReady() ? AttachAudio(game) : nullptr;
+#ifdef __EMSCRIPTEN__
+    _renderer.hud().SetSaveTools(&DrawWebSaveTools);
+#endif
+  }
+  WindowLoop(const WindowLoop&) = delete;
+  WindowLoop& operator=(const WindowLoop&) = delete;
 
-  Uint64 last = SDL_GetPerformanceCounter();
-  for (bool running = true; running;) {
+  PlayerSettings& settings() { return _settings; }
+
+  // One frame: events, the world's tick, the picture. False once the window was closed.
+  bool Frame() {
+    World& world = _game.world();
+    bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;
-      const bool uiWants = window->ProcessUiEvent(e);
-      pointer.OnEvent(e, window->windowSize(), window->drawableSize(), uiWants);
+      // A hidden window (a phone's app switch, a browser tab left) stops the game at the pause card.
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_HIDDEN) _renderer.hud().Pause(world);
+      const bool uiWants = _window->ProcessUiEvent(e);
+      _pointer.OnEvent(e, _window->windowSize(), _window->drawableSize(), uiWants);
     }
     const Uint64 now = SDL_GetPerformanceCounter();
-    const float dt = std::clamp(static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency()),
+    const float dt = std::clamp(static_cast<float>(now - _last) / static_cast<float>(SDL_GetPerformanceFrequency()),
                                 0.0f, kMaxFrameSeconds);
-    last = now;
-    pointer.Feed(world.input(), window->drawableSize());
+    _last = now;
+    _pointer.Feed(world.input(), _window->drawableSize());
     world.MakeCurrent();
     world.Tick(dt);
-    renderer.Render(*window, world, settings);
-    applier.Apply(settings, *window, world, audio.get());
-    window->Swap();
+    _renderer.Render(*_window, world, _settings);
+    _applier.Apply(_settings, *_window, world, _audio.get());
+    _window->Swap();
+    return running;
   }
-  renderer.hud().Resume(world);
-  // Sounds stop with the device, before the game's objects go.
-  world.Singleton<AudioOutput>().SetDevice(nullptr);
+
+  void Close() {
+    World& world = _game.world();
+    _renderer.hud().Resume(world);
+    // Sounds stop with the device, before the game's objects go.
+    world.Singleton<AudioOutput>().SetDevice(nullptr);
+  }
+
+ private:
+  Game& _game;
+  std::unique_ptr<Window> _window;
+  FrameRenderer _renderer;
+  std::shared_ptr<SdlAudioDevice> _audio;
+  PlayerSettings _settings;
+  SettingsApplier _applier;
+  PointerFeed _pointer;
+  Uint64 _last = SDL_GetPerformanceCounter();
+};
+
+int RunWindow(Game& game, const WindowOptions& options) {
+  std::unique_ptr<Window> window = Window::Open(options);
+  if (!window) return 1;
+#ifdef __EMSCRIPTEN__
+  // The page lives until its tab closes: the loop is never deleted, and this call never returns.
+  auto* loop = new WindowLoop(game, std::move(window));
+  loop->settings().fullscreen = options.fullscreen;
+  emscripten_set_main_loop_arg([](void* l) { static_cast<WindowLoop*>(l)->Frame(); }, loop, 0, 1);
   return 0;
+#else
+  WindowLoop loop(game, std::move(window));
+  loop.settings().fullscreen = options.fullscreen;
+  while (loop.Frame()) {
+  }
+  loop.Close();
+  return 0;
+#endif
 }
 
 Picture RenderScreenshot(Game& game, const ScreenshotOptions& options, FrameStats* stats) {

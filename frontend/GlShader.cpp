@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <string_view>
 #include <vector>
 
 #include "platform/Log.h"
@@ -11,7 +12,20 @@ namespace suds {
 
 namespace {
 
-GLuint Compile(const std::string& name, GLenum kind, const char* source) {
+#ifdef __EMSCRIPTEN__
+constexpr std::string_view kDesktopVersion = "#version 330 core";
+// ES has no default float precision in fragment shaders, nor any for the samplers.
+constexpr const char* kEsPrologue =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2D;\n"
+    "precision highp sampler2DShadow;\n";
+#endif
+
+GLuint Compile(const std::string& name, GLenum kind, const char* desktopSource) {
+  const std::string mapped = ForThisContext(desktopSource);
+  const char* source = mapped.c_str();
   GLuint s = glCreateShader(kind);
   glShaderSource(s, 1, &source, nullptr);
   glCompileShader(s);
@@ -28,6 +42,24 @@ GLuint Compile(const std::string& name, GLenum kind, const char* source) {
 }
 
 }  // namespace
+
+const char* GlslVersionLine() {
+#ifdef __EMSCRIPTEN__
+  return "#version 300 es";
+#else
+  return "#version 330 core";
+#endif
+}
+
+std::string ForThisContext(const char* source) {
+  std::string text = source ? source : "";
+#ifdef __EMSCRIPTEN__
+  if (text.compare(0, kDesktopVersion.size(), kDesktopVersion) == 0)
+    text.replace(0, kDesktopVersion.size() + (text.size() > kDesktopVersion.size() && text[kDesktopVersion.size()] == '\n'),
+                 kEsPrologue);
+#endif
+  return text;
+}
 
 GlShader::~GlShader() {
   if (_program) glDeleteProgram(_program);

@@ -1,11 +1,20 @@
 #pragma once
 // GlShader: compiles and links one GLSL 330 core program. Read this before ShapeRenderer.h.
 //
+// The web build draws with WebGL2, whose shading language is GLSL ES 3.00: a source that opens
+// with "#version 330 core" gets that line replaced by the ES one and default precisions, here and
+// nowhere else, so every shader is written once, for the desktop.
+//
 // A shader that fails to build logs its compiler output once and yields program 0; drawing with
 // it draws nothing, and the window goes on (a broken driver must not stop the game).
 #include <string>
 
 namespace suds {
+
+// The version line of the shading language this build's context takes (ImGui's backend wants it too).
+const char* GlslVersionLine();
+// [in] source: GLSL 330 core. Returns it as this build's context compiles it (unchanged on desktop).
+std::string ForThisContext(const char* source);
 
 class GlShader {
  public:

@@ -1,20 +1,96 @@
 #include "frontend/Hud.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <vector>
 
 #include <imgui.h>
 
+#include "carry/PlayerController.h"
+#include "core/Money.h"
+#include "frontend/Icons.h"
 #include "frontend/WidgetLook.h"
+#include "machines/MachineCell.h"
+#include "machines/OnlineMachine.h"
+#include "platform/Resources.h"
 #include "platform/UIControls.h"
 #include "platform/World.h"
+#include "presentation/HudLayout.h"
+#include "presentation/NumberTool.h"
+#include "presentation/BuyItem.h"
 
 namespace suds {
 
 namespace {
 
+// [SECTION] Look
+
 constexpr ImGuiWindowFlags kOverlay = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground;
+constexpr ImGuiWindowFlags kCard = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                   ImGuiWindowFlags_NoSavedSettings;
+const ImU32 kInk = IM_COL32(43, 45, 66, 255);
+const ImU32 kAccent = IM_COL32(58, 134, 255, 255);
+const ImU32 kGo = IM_COL32(45, 154, 75, 255);
+const ImU32 kMuted = IM_COL32(173, 181, 189, 255);
+const ImU32 kRowFill = IM_COL32(241, 244, 249, 255);
+
+float Target(float s) { return HudLayout::kTouchTarget * s; }
+
+ImVec2 Add(ImVec2 a, ImVec2 b) { return {a.x + b.x, a.y + b.y}; }
+
+// Cards: white, round, roomy; their frames big enough for a thumb.
+void PushCardStyle(float s) {
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 22 * s);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {18 * s, 18 * s});
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 14 * s);
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {10 * s, 10 * s});
+  ImGui::PushStyleVar(ImGuiStyleVar_GrabMinSize, 28 * s);
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {12 * s, 14 * s});
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(255, 255, 255, 250));
+  ImGui::PushStyleColor(ImGuiCol_Text, kInk);
+  ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
+  ImGui::PushStyleColor(ImGuiCol_Border, IM_COL32(0, 0, 0, 0));
+}
+void PopCardStyle() {
+  ImGui::PopStyleColor(4);
+  ImGui::PopStyleVar(6);
+}
+
+// A tap target of `size` drawn by the caller: a filled round rectangle in `fill` (greyed when
+// it cannot be pressed). True on a tap.
+bool TapArea(const char* id, ImVec2 size, bool enabled) {
+  ImGui::BeginDisabled(!enabled);
+  const bool tapped = ImGui::InvisibleButton(id, size);
+  ImGui::EndDisabled();
+  return tapped && enabled;
+}
+
+void FillLastItem(ImU32 fill, float rounding) {
+  const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+  const bool hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled) && ImGui::IsItemActive();
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  dl->AddRectFilled({min.x, min.y + 3}, {max.x, max.y + 3}, IM_COL32(20, 24, 28, 40), rounding);
+  dl->AddRectFilled(min, max, hovered ? (fill & 0x00FFFFFF) | 0xD0000000 : fill, rounding);
+}
+
+void CentredText(ImDrawList* dl, ImVec2 min, ImVec2 max, float size, ImU32 colour, const std::string& text) {
+  const ImVec2 e = TextExtent(size, text);
+  dl->AddText(ImGui::GetFont(), size, {(min.x + max.x - e.x) * 0.5f, (min.y + max.y - e.y) * 0.5f}, colour,
+              text.c_str());
+}
+
+// A big labelled button: true on a tap.
+bool CardButton(const char* id, const std::string& caption, ImVec2 size, ImU32 fill, bool enabled = true) {
+  const bool tapped = TapArea(id, size, enabled);
+  FillLastItem(enabled ? fill : kMuted, size.y * 0.35f);
+  CentredText(ImGui::GetWindowDrawList(), ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), size.y * 0.42f,
+              IM_COL32_WHITE, caption);
+  return tapped;
+}
+
+// [SECTION] Widget trees
 
 bool HasButton(const GameObject& o) {
   if (o.GetComponent<Button>() || o.GetComponent<Toggle>()) return true;
@@ -30,10 +106,82 @@ const Text* FirstText(const GameObject& o) {
   return nullptr;
 }
 
+std::string CaptionOf(const GameObject& o) {
+  const Text* caption = FirstText(o);
+  return caption && !caption->text().empty() ? caption->text() : o.name();
+}
+
 ImVec4 ToVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
 
+bool IsClose(const GameObject& o) { return o.GetComponent<Button>() && CaptionOf(o) == "Close"; }
+
+// Rows of one upgrade chain share an icon and a worker: their count is the chain's length.
+std::string ChainKey(const BuyItem& item) {
+  return item.data().IconPath.value_or("") + "#" + std::to_string(static_cast<int>(item.data().WorkerType));
+}
+
+struct Chain {
+  int length = 0, bought = 0;
+};
+
+std::map<std::string, Chain> Chains(const std::vector<GameObject*>& entries) {
+  std::map<std::string, Chain> chains;
+  for (const GameObject* e : entries)
+    if (const BuyItem* item = e->GetComponent<BuyItem>(); item && item->inited && !e->GetComponent<BuyItemHide>()) {
+      Chain& c = chains[ChainKey(*item)];
+      ++c.length;
+      c.bought += item->bought();
+    }
+  return chains;
+}
+
+const Text* TextAt(const GameObject& entry, const char* name) {
+  for (const GameObject* c : entry.children())
+    if (c->name() == name && c->activeInHierarchy()) return c->GetComponent<Text>();
+  return nullptr;
+}
+
+// One upgrade row as a card: icon, name, change, level pips, and the price on its pay button.
+void DrawUpgradeCard(GameObject& entry, const BuyItem& item, const Chain& chain, float s) {
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  const ImVec2 p = ImGui::GetCursorScreenPos();
+  const float w = ImGui::GetContentRegionAvail().x, h = 100 * s;
+  dl->AddRectFilled(p, {p.x + w, p.y + h}, kRowFill, 16 * s);
+  DrawIcon(dl, {p.x + 14 * s + 34 * s, p.y + h * 0.5f}, 68 * s, item.activeIcon());
+  const float textX = p.x + 96 * s;
+  const Text* name = TextAt(entry, "Name");
+  const std::string title = name ? name->text() : item.data().Name.value_or("");
+  dl->AddText(ImGui::GetFont(), 22 * s, {textX, p.y + 12 * s}, kInk, title.c_str());
+  const std::string change = item.data().Describe.value_or("");
+  dl->AddText(ImGui::GetFont(), 19 * s, {textX, p.y + 40 * s}, kGo, change.c_str());
+  // Level pips: bought steps filled, this one ringed.
+  for (int i = 0; i < std::max(chain.length, 1); ++i) {
+    const ImVec2 c{textX + 7 * s + static_cast<float>(i) * 18 * s, p.y + 78 * s};
+    if (i < chain.bought) dl->AddCircleFilled(c, 6 * s, kGo);
+    else if (i == chain.bought) dl->AddCircle(c, 6 * s, kAccent, 16, 3 * s);
+    else dl->AddCircle(c, 6 * s, kMuted, 16, 2 * s);
+  }
+  // The price on the pay button, with a coin.
+  const Button* pay = nullptr;
+  for (const GameObject* c : entry.children())
+    if ((pay = c->GetComponent<Button>())) break;
+  const Text* priceText = TextAt(entry, "Price");
+  std::string price = priceText ? priceText->text() : std::to_string(item.data().Price);
+  if (!price.empty() && price[0] == '$') price.erase(0, 1);
+  const ImVec2 size{136 * s, 60 * s};
+  ImGui::SetCursorScreenPos({p.x + w - size.x - 12 * s, p.y + (h - size.y) * 0.5f});
+  const bool enabled = pay && pay->IsClickable();
+  if (TapArea("pay", size, enabled)) const_cast<Button*>(pay)->Click();
+  FillLastItem(enabled ? kGo : kMuted, 16 * s);
+  const ImVec2 bmin = ImGui::GetItemRectMin(), bmax = ImGui::GetItemRectMax();
+  DrawIcon(dl, {bmin.x + 26 * s, (bmin.y + bmax.y) * 0.5f}, 30 * s, hud_icon::kCoin);
+  CentredText(dl, {bmin.x + 40 * s, bmin.y}, bmax, 24 * s, IM_COL32_WHITE, price);
+  ImGui::SetCursorScreenPos({p.x, p.y + h});
+  ImGui::Dummy({w, 2 * s});
+}
+
 // Draws the widgets of `o` and its subtree in order; `row` puts them side by side.
-void DrawWidgets(GameObject& o, bool row, bool& first, float uiScale) {
+void DrawWidgets(GameObject& o, bool row, bool& first, float s) {
   if (!o.activeInHierarchy()) return;
   ImGui::PushID(&o);
   const auto next = [&] {
@@ -42,20 +190,17 @@ void DrawWidgets(GameObject& o, bool row, bool& first, float uiScale) {
   };
   if (Button* b = o.GetComponent<Button>()) {
     next();
-    const Text* caption = FirstText(o);
-    const std::string label = (caption && !caption->text().empty() ? caption->text() : o.name()) + "###b";
-    ImGui::BeginDisabled(!b->IsClickable());
-    if (ImGui::Button(label.c_str(), {0, 34.0f * uiScale})) b->Click();
-    ImGui::EndDisabled();
+    const std::string caption = CaptionOf(o);
+    const float width = std::max(Target(s) * 2.5f, TextExtent(22 * s, caption).x + 36 * s);
+    if (CardButton("b", caption, {row ? width : -1.0f, Target(s) * 1.15f}, kGo, b->IsClickable())) b->Click();
     ImGui::PopID();
     return;  // its caption is drawn on it
   }
   if (Toggle* t = o.GetComponent<Toggle>()) {
     next();
-    const Text* caption = FirstText(o);
-    const std::string label = (caption && !caption->text().empty() ? caption->text() : o.name()) + "###t";
+    const std::string label = CaptionOf(o) + "###t";
     ImGui::BeginDisabled(!t->IsClickable());
-    if (ImGui::Selectable(label.c_str(), t->isOn(), 0, {0, 30.0f * uiScale})) t->Click();
+    if (ImGui::Selectable(label.c_str(), t->isOn(), 0, {0, Target(s)})) t->Click();
     ImGui::EndDisabled();
     ImGui::PopID();
     return;
@@ -63,11 +208,12 @@ void DrawWidgets(GameObject& o, bool row, bool& first, float uiScale) {
   if (const Image* image = o.GetComponent<Image>(); image && image->enabled()) {
     next();
     if (IsProgressImage(*image)) {
-      ImGui::ProgressBar(image->fillAmount(), {120.0f * uiScale, 0}, "");
+      ImGui::ProgressBar(image->fillAmount(), {120.0f * s, 0}, "");
     } else {
-      const ImVec2 at = ImGui::GetCursorScreenPos();
-      const ImVec2 size = DrawSpriteBadge(ImGui::GetWindowDrawList(), at, ImGui::GetFontSize() * 0.8f, *image);
-      ImGui::Dummy(size);
+      const float size = 56 * s;
+      DrawIcon(ImGui::GetWindowDrawList(), Add(ImGui::GetCursorScreenPos(), {size * 0.5f, size * 0.5f}), size,
+               image->sprite());
+      ImGui::Dummy({size, size});
     }
   }
   if (const Text* text = o.GetComponent<Text>(); text && text->enabled() && !text->text().empty()) {
@@ -79,72 +225,261 @@ void DrawWidgets(GameObject& o, bool row, bool& first, float uiScale) {
   }
   if (ScrollRect* list = o.GetComponent<ScrollRect>()) {
     next();
-    ImGui::BeginChild("list", {0, ImGui::GetContentRegionAvail().y * 0.85f}, true);
+    ImGui::BeginChild("list", {0, ImGui::GetContentRegionAvail().y - 4 * s}, false);
+    const std::map<std::string, Chain> chains = Chains(list->Entries());
     for (GameObject* entry : list->Entries()) {
-      bool rowFirst = true;
-      DrawWidgets(*entry, true, rowFirst, uiScale);
-      if (!rowFirst) ImGui::Separator();
+      if (!entry->activeInHierarchy()) continue;
+      const BuyItem* item = entry->GetComponent<BuyItem>();
+      ImGui::PushID(entry);
+      if (item && item->inited && !entry->GetComponent<BuyItemHide>()) {
+        DrawUpgradeCard(*entry, *item, chains.at(ChainKey(*item)), s);
+      } else {
+        bool rowFirst = true;
+        DrawWidgets(*entry, true, rowFirst, s);
+      }
+      ImGui::PopID();
     }
     ImGui::EndChild();
     ImGui::PopID();
     return;  // the content object lies under the list
   }
-  for (GameObject* child : o.children()) DrawWidgets(*child, row, first, uiScale);
+  for (GameObject* child : o.children()) DrawWidgets(*child, row, first, s);
   ImGui::PopID();
 }
 
-void DrawLabel(GameObject& o, float uiScale) {
-  if (!o.activeInHierarchy()) return;
-  ImDrawList* dl = ImGui::GetForegroundDrawList();
-  const glm::vec3 p = o.transform().localPosition;
-  const ImVec2 at{p.x * uiScale, -p.y * uiScale};
-  if (const Text* t = o.GetComponent<Text>(); t && t->enabled() && !t->text().empty()) {
-    const float size = static_cast<float>(t->fontSize()) * 0.75f * uiScale;
-    const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, 1e9f, 0, t->text().c_str());
-    // A light pill keeps dark label text readable over the shop.
-    dl->AddRectFilled({at.x - 10 * uiScale, at.y - extent.y * 0.5f - 4 * uiScale},
-                      {at.x + extent.x + 10 * uiScale, at.y + extent.y * 0.5f + 4 * uiScale},
-                      IM_COL32(255, 255, 255, 200), 12 * uiScale);
-    dl->AddText(ImGui::GetFont(), size, {at.x, at.y - extent.y * 0.5f}, ToImColor(t->color()), t->text().c_str());
+// A panel's leading buttons are its page tabs; the one that cannot be pressed is the page shown.
+std::vector<GameObject*> Tabs(GameObject& panel) {
+  std::vector<GameObject*> tabs;
+  for (GameObject* c : panel.children()) {
+    if (!c->activeInHierarchy()) continue;
+    if (c->GetComponent<ScrollRect>()) break;
+    if (c->GetComponent<Button>() && !IsClose(*c)) tabs.push_back(c);
   }
-  if (const Image* i = o.GetComponent<Image>(); i && i->enabled() && !i->sprite().empty())
-    DrawSpriteBadge(dl, at, 16.0f * uiScale, *i);
-  for (GameObject* child : o.children()) DrawLabel(*child, uiScale);
+  return tabs;
+}
+
+void DrawTabs(const std::vector<GameObject*>& tabs, float s, float closeRoom) {
+  if (tabs.empty()) return;
+  const float gap = 8 * s;
+  const float width = (ImGui::GetContentRegionAvail().x - closeRoom - gap * static_cast<float>(tabs.size() - 1)) /
+                      static_cast<float>(tabs.size());
+  for (size_t i = 0; i < tabs.size(); ++i) {
+    Button* b = tabs[i]->GetComponent<Button>();
+    const bool shown = !b->IsClickable();
+    if (i > 0) ImGui::SameLine(0, gap);
+    ImGui::PushID(tabs[i]);
+    if (TapArea("tab", {width, Target(s) * 1.2f}, !shown)) b->Click();
+    ImGui::PopID();
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    dl->AddRectFilled(min, max, shown ? kAccent : kRowFill, 16 * s);
+    if (shown) dl->AddRectFilled({min.x + width * 0.3f, max.y - 6 * s}, {max.x - width * 0.3f, max.y - 2 * s},
+                                 IM_COL32_WHITE, 2 * s);
+    CentredText(dl, min, max, 22 * s, shown ? IM_COL32_WHITE : kInk, CaptionOf(*tabs[i]));
+  }
 }
 
 }  // namespace
 
-void Hud::DrawPanel(GameObject& panel, float uiScale, float width, float height) {
+// [SECTION] Screen canvases
+
+void Hud::DrawPanel(GameObject& panel, float s, float width, float height) {
   const ImGuiViewport* vp = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos({vp->WorkPos.x + vp->WorkSize.x * 0.5f, vp->WorkPos.y + vp->WorkSize.y * 0.5f},
                           ImGuiCond_Always, {0.5f, 0.5f});
   ImGui::SetNextWindowSize({width, height}, ImGuiCond_Always);
   const std::string title = panel.name() + "###" + std::to_string(reinterpret_cast<uintptr_t>(&panel));
-  ImGui::Begin(title.c_str(), nullptr, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
-                                           ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+  PushCardStyle(s);
+  ImGui::Begin(title.c_str(), nullptr, kCard);
+  GameObject* close = nullptr;
+  for (GameObject* c : panel.children())
+    if (c->activeInHierarchy() && IsClose(*c)) close = c;
+  const std::vector<GameObject*> tabs = Tabs(panel);
+  const float closeRoom = close ? Target(s) * 1.2f + 8 * s : 0.0f;
+  DrawTabs(tabs, s, closeRoom);
+  if (close) {
+    if (!tabs.empty()) ImGui::SameLine(0, 8 * s);
+    const float size = Target(s) * 1.2f;
+    if (tabs.empty()) ImGui::SetCursorPosX(ImGui::GetWindowContentRegionMax().x - size);
+    ImGui::PushID(close);
+    if (TapArea("close", {size, size}, true)) close->GetComponent<Button>()->Click();
+    ImGui::PopID();
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    DrawIcon(ImGui::GetWindowDrawList(), {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f}, size * 0.9f,
+             hud_icon::kClose);
+  }
   bool first = true;
-  for (GameObject* child : panel.children()) DrawWidgets(*child, false, first, uiScale);
+  for (GameObject* child : panel.children()) {
+    if (child == close || std::find(tabs.begin(), tabs.end(), child) != tabs.end()) continue;
+    DrawWidgets(*child, false, first, s);
+  }
   ImGui::End();
+  PopCardStyle();
 }
 
-void Hud::DrawScreenCanvases(World& world, float uiScale) {
+namespace {
+
+void DrawLabel(GameObject& o, float s, const Text* skip) {
+  if (!o.activeInHierarchy()) return;
+  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  const glm::vec3 p = o.transform().localPosition;
+  const ImVec2 at{p.x * s, -p.y * s};
+  if (const Text* t = o.GetComponent<Text>(); t && t != skip && t->enabled() && !t->text().empty()) {
+    const float size = static_cast<float>(t->fontSize()) * 0.75f * s;
+    const ImVec2 extent = TextExtent(size, t->text());
+    DrawBubble(dl, {at.x - 12 * s, at.y - extent.y * 0.5f - 6 * s}, {at.x + extent.x + 12 * s, at.y + extent.y * 0.5f + 6 * s},
+               false);
+    dl->AddText(ImGui::GetFont(), size, {at.x, at.y - extent.y * 0.5f}, ToImColor(t->color()), t->text().c_str());
+  }
+  if (const Image* i = o.GetComponent<Image>(); i && i->enabled() && !i->sprite().empty()) {
+    if (IsProgressImage(*i)) {
+      const ImVec2 c{ImGui::GetIO().DisplaySize.x * 0.5f, at.y};
+      DrawBubble(dl, {c.x - 120 * s, c.y - 14 * s}, {c.x + 120 * s, c.y + 14 * s}, false);
+      dl->AddRectFilled({c.x - 112 * s, c.y - 7 * s}, {c.x - 112 * s + 224 * s * i->fillAmount(), c.y + 7 * s},
+                        ToImColor(i->color()), 7 * s);
+    } else {
+      DrawIcon(dl, Add(at, {24 * s, 0}), 48 * s, i->sprite());
+    }
+  }
+  for (GameObject* child : o.children()) DrawLabel(*child, s, skip);
+}
+
+PlayerController* FindPlayer(World& world) {
+  GameObject* o = world.FindWithTag("Player");
+  return o ? o->GetComponent<PlayerController>() : nullptr;
+}
+
+}  // namespace
+
+void Hud::DrawScreenCanvases(World& world, float s) {
   std::vector<Canvas*> canvases;
   world.FindObjectsOfType(canvases);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   const ImVec2 screen = ImGui::GetIO().DisplaySize;
   const bool upright = screen.y > screen.x;
-  const float width = upright ? screen.x * 0.94f : std::min(screen.x * 0.9f, 520.0f * uiScale);
-  const float height = screen.y * (upright ? 0.62f : 0.8f);
+  const float width = upright ? screen.x * 0.94f : std::min(screen.x * 0.9f, 600.0f * s);
+  const float height = screen.y * (upright ? 0.66f : 0.84f);
+  const PlayerController* player = FindPlayer(world);
+  const Text* credit = player ? player->_CreditText.Get() : nullptr;
   for (Canvas* canvas : canvases) {
     if (canvas->renderMode != CanvasRenderMode::ScreenSpace || !canvas->enabled()) continue;
     for (GameObject* top : canvas->gameObject()->children()) {
       if (!top->activeInHierarchy()) continue;
-      if (HasButton(*top)) DrawPanel(*top, uiScale, width, height);
-      else DrawLabel(*top, uiScale);
+      if (HasButton(*top)) DrawPanel(*top, s, width, height);
+      else DrawLabel(*top, s, credit);
     }
   }
 }
+
+// [SECTION] The money counter
+
+void Hud::DrawMoneyCounter(World& world, float s) {
+  PlayerController* player = FindPlayer(world);
+  if (!player || !player->_CreditText.Get()) return;
+  const double money = player->GetMoneyAmount();
+  const float dt = std::clamp(ImGui::GetIO().DeltaTime, 0.0f, 0.1f);
+  if (_shownMoney < 0 || money < _shownMoney) {
+    _shownMoney = money;
+  } else if (money > _shownMoney) {
+    // A few frames per gain, whatever its size: fast enough to follow, slow enough to see.
+    const double step = std::max(1.0, (money - _shownMoney) * std::min(1.0f, dt * 12.0f));
+    _shownMoney = std::min(money, _shownMoney + step);
+    _pulse = 1;
+  }
+  _pulse = std::max(0.0f, _pulse - dt * 4.0f);
+
+  const ImVec2 screen = ImGui::GetIO().DisplaySize;
+  const int w = static_cast<int>(screen.x), h = static_cast<int>(screen.y);
+  ScreenRect r = HudLayout::MoneyCounter(w, h);
+  const glm::vec2 centre = r.centre();
+  const float grow = 1.0f + 0.12f * _pulse;
+  r.min = centre + (r.min - centre) * grow;
+  r.max = centre + (r.max - centre) * grow;
+  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  const float height = r.max.y - r.min.y;
+  DrawBubble(dl, {r.min.x, r.min.y}, {r.max.x, r.max.y}, false);
+  const glm::vec2 coin = HudLayout::MoneyCoin(w, h);
+  DrawIcon(dl, {coin.x, coin.y}, height * 0.95f * grow, hud_icon::kCoin);
+  const std::string amount = NumberTool::DoubleToKMB(_shownMoney, 2);
+  const float size = 34 * s * grow;
+  const ImVec2 e = TextExtent(size, amount);
+  const float left = r.min.x + height + 6 * s;
+  dl->AddText(ImGui::GetFont(), size, {left + (r.max.x - left - e.x) * 0.5f - 8 * s, centre.y - e.y * 0.5f},
+              _pulse > 0.5f ? kGo : kInk, amount.c_str());
+}
+
+// [SECTION] The top band and the shop's progress
+
+void Hud::DrawTopBar(World& world, float /*uiScale*/) {
+  const ImVec2 screen = ImGui::GetIO().DisplaySize;
+  const int w = static_cast<int>(screen.x), h = static_cast<int>(screen.y);
+  ImDrawList* dl = ImGui::GetBackgroundDrawList();
+  if (h > w) {
+    const ScreenRect band = HudLayout::TopBar(w, h);
+    dl->AddRectFilledMultiColor({band.min.x, band.min.y}, {band.max.x, band.max.y}, IM_COL32(38, 70, 83, 255),
+                                IM_COL32(38, 70, 83, 255), IM_COL32(42, 157, 143, 255), IM_COL32(42, 157, 143, 255));
+  }
+  std::vector<MachineCell*> machines;
+  world.FindObjectsOfType(machines, true);
+  int bought = 0, placed = 0, area = 0;
+  for (const MachineCell* m : machines) {
+    if (m->Type == MachineType::Null) continue;
+    ++placed;
+    if (m->LockState() != MachineLockState::Active) continue;
+    ++bought;
+    area = std::max(area, static_cast<int>(m->GroupId));
+  }
+  if (placed == 0) return;
+  const ScreenRect bar = HudLayout::ProgressBar(w, h);
+  const float height = bar.max.y - bar.min.y;
+  const float fill = static_cast<float>(bought) / static_cast<float>(placed);
+  ImDrawList* fg = ImGui::GetForegroundDrawList();
+  fg->AddRectFilled({bar.min.x, bar.min.y}, {bar.max.x, bar.max.y}, IM_COL32(20, 24, 28, 110), height * 0.5f);
+  fg->AddRectFilled({bar.min.x, bar.min.y}, {bar.min.x + std::max(height, (bar.max.x - bar.min.x) * fill), bar.max.y},
+                    IM_COL32(255, 195, 0, 255), height * 0.5f);
+  const std::string words = "Area " + std::to_string(std::max(area, 1)) + "   " + std::to_string(bought) + "/" +
+                            std::to_string(placed);
+  CentredText(fg, {bar.min.x, bar.min.y}, {bar.max.x, bar.max.y}, height * 0.8f, IM_COL32_WHITE, words);
+}
+
+// [SECTION] Welcome back
+
+void Hud::DrawWelcomeBack(World& world, float s) {
+  if (_welcomeCredit < 0) {
+    // The online machine lays out what it earned while the game was closed at start-up.
+    int credit = 0;
+    std::vector<OnlineMachine*> machines;
+    world.FindObjectsOfType(machines);
+    for (const OnlineMachine* m : machines)
+      for (const Money* note : m->PileObjects()) credit += note->Amount;
+    _welcomeCredit = credit;
+  }
+  if (_welcomeCredit <= 0) return;
+  const ImVec2 screen = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowPos({screen.x * 0.5f, screen.y * 0.45f}, ImGuiCond_Always, {0.5f, 0.5f});
+  ImGui::SetNextWindowSize({std::min(screen.x * 0.86f, 460 * s), 0}, ImGuiCond_Always);
+  PushCardStyle(s);
+  ImGui::Begin("##welcome", nullptr, kCard);
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  const float width = ImGui::GetContentRegionAvail().x;
+  const ImVec2 top = ImGui::GetCursorScreenPos();
+  DrawIcon(dl, {top.x + width * 0.5f, top.y + 48 * s}, 96 * s, hud_icon::kGift);
+  CentredText(dl, {top.x, top.y + 100 * s}, {top.x + width, top.y + 136 * s}, 32 * s, kInk, "Welcome back!");
+  CentredText(dl, {top.x, top.y + 140 * s}, {top.x + width, top.y + 168 * s}, 20 * s, kMuted,
+              "While you were away your shop earned");
+  const std::string amount = NumberTool::DoubleToKMB(_welcomeCredit, 2);
+  const ImVec2 e = TextExtent(40 * s, amount);
+  const float left = top.x + (width - e.x - 52 * s) * 0.5f;
+  DrawIcon(dl, {left + 22 * s, top.y + 200 * s}, 44 * s, hud_icon::kCoin);
+  dl->AddText(ImGui::GetFont(), 40 * s, {left + 52 * s, top.y + 200 * s - e.y * 0.5f}, kGo, amount.c_str());
+  ImGui::Dummy({width, 236 * s});
+  if (CardButton("collect", "Collect", {-1, Target(s) * 1.25f}, kGo)) _welcomeCredit = 0;
+  ImGui::End();
+  PopCardStyle();
+}
+
+// [SECTION] Pause and settings
 
 void Hud::Pause(World& world) {
   if (_paused) return;
@@ -159,37 +494,81 @@ void Hud::Resume(World& world) {
   world.time().timeScale = _savedTimeScale;
 }
 
-void Hud::DrawSettings(World& world, PlayerSettings& settings, float uiScale) {
-  const ImGuiViewport* vp = ImGui::GetMainViewport();
-  const float button = 44.0f * uiScale;
-  ImGui::SetNextWindowPos({vp->WorkPos.x + vp->WorkSize.x - button - 16 * uiScale, vp->WorkPos.y + 12 * uiScale});
+namespace {
+
+// One settings row: icon, words and an on/off switch; the whole row is the tap target.
+void SwitchRow(const char* id, const char* icon, const char* words, bool& on, float s) {
+  const float width = ImGui::GetContentRegionAvail().x, height = Target(s) * 1.2f;
+  if (TapArea(id, {width, height}, true)) on = !on;
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+  dl->AddRectFilled(min, max, kRowFill, 16 * s);
+  DrawIcon(dl, {min.x + 34 * s, (min.y + max.y) * 0.5f}, 40 * s, icon);
+  const ImVec2 e = TextExtent(22 * s, words);
+  dl->AddText(ImGui::GetFont(), 22 * s, {min.x + 66 * s, (min.y + max.y - e.y) * 0.5f}, kInk, words);
+  const ImVec2 knobCentre{on ? max.x - 34 * s : max.x - 62 * s, (min.y + max.y) * 0.5f};
+  dl->AddRectFilled({max.x - 82 * s, knobCentre.y - 16 * s}, {max.x - 14 * s, knobCentre.y + 16 * s},
+                    on ? kGo : kMuted, 16 * s);
+  dl->AddCircleFilled(knobCentre, 13 * s, IM_COL32_WHITE);
+}
+
+}  // namespace
+
+void Hud::DrawSettings(World& world, PlayerSettings& settings, float s) {
+  const ImVec2 screen = ImGui::GetIO().DisplaySize;
+  const ScreenRect pause = HudLayout::PauseButton(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  ImGui::SetNextWindowPos({pause.min.x, pause.min.y});
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
   ImGui::Begin("##pause", nullptr, kOverlay | ImGuiWindowFlags_AlwaysAutoResize);
-  if (ImGui::Button(_paused ? ">" : "||", {button, button})) {
+  const float size = pause.max.x - pause.min.x;
+  if (TapArea("pause", {size, size}, true)) {
     if (_paused) Resume(world);
     else Pause(world);
   }
+  const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+  ImGui::GetWindowDrawList()->AddCircleFilled({(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f + 3 * s},
+                                              size * 0.42f, IM_COL32(20, 24, 28, 60));
+  DrawIcon(ImGui::GetWindowDrawList(), {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f}, size,
+           _paused ? hud_icon::kClose : hud_icon::kPause);
   ImGui::End();
+  ImGui::PopStyleVar();
   if (!_paused) return;
 
-  const ImVec2 screen = ImGui::GetIO().DisplaySize;
-  const float width = std::min(screen.x * 0.9f, 420.0f * uiScale);
-  ImGui::SetNextWindowPos({vp->WorkPos.x + screen.x * 0.5f, vp->WorkPos.y + screen.y * 0.5f}, ImGuiCond_Always,
-                          {0.5f, 0.5f});
-  ImGui::SetNextWindowSize({width, 0}, ImGuiCond_Always);
-  ImGui::Begin("Paused", nullptr, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
-                                      ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
-  ImGui::Checkbox("Sound", &settings.sound);
-  ImGui::BeginDisabled(!settings.sound);
-  ImGui::SliderFloat("Volume", &settings.volume, 0.0f, 1.0f, "%.2f");
+  ImGui::SetNextWindowPos({screen.x * 0.5f, screen.y * 0.5f}, ImGuiCond_Always, {0.5f, 0.5f});
+  ImGui::SetNextWindowSize({std::min(screen.x * 0.9f, 460.0f * s), 0}, ImGuiCond_Always);
+  PushCardStyle(s);
+  ImGui::Begin("Settings", nullptr, kCard);
+  const ImVec2 top = ImGui::GetCursorScreenPos();
+  const float width = ImGui::GetContentRegionAvail().x;
+  CentredText(ImGui::GetWindowDrawList(), top, {top.x + width, top.y + 44 * s}, 30 * s, kInk, "Settings");
+  ImGui::Dummy({width, 44 * s});
+  SwitchRow("sound", hud_icon::kSound, "Sound", settings.sound, s);
+  SwitchRow("music", hud_icon::kMusic, "Music", settings.music, s);
+  if (settings.canVibrate) SwitchRow("vibration", hud_icon::kVibrate, "Vibration", settings.vibration, s);
+  ImGui::BeginDisabled(!settings.sound && !settings.music);
+  ImGui::SetNextItemWidth(-1);
+  ImGui::SliderFloat("##volume", &settings.volume, 0.0f, 1.0f, "Volume %.0f%%", ImGuiSliderFlags_AlwaysClamp);
   ImGui::EndDisabled();
-  ImGui::Checkbox("Fullscreen", &settings.fullscreen);
+  if (settings.canFullscreen) SwitchRow("fullscreen", hud_icon::kShop, "Fullscreen", settings.fullscreen, s);
+  if (_saveTools) {
+    // The saved-game tools (download, upload) of platforms that have files to offer.
+    ImGui::Spacing();
+    ImGui::TextUnformatted("Saved game");
+    _saveTools(s);
+  }
   ImGui::Spacing();
-  if (ImGui::Button("Resume", {-1, 40.0f * uiScale})) Resume(world);
+  if (CardButton("resume", "Resume", {-1, Target(s) * 1.25f}, kGo)) Resume(world);
   ImGui::End();
+  PopCardStyle();
 }
 
 void Hud::Draw(World& world, PlayerSettings& settings, float uiScale) {
+  SetIconSource(&Resources::Of(world));
+  ++_frames;
+  DrawTopBar(world, uiScale);
   DrawScreenCanvases(world, uiScale);
+  DrawMoneyCounter(world, uiScale);
+  if (_frames > 1) DrawWelcomeBack(world, uiScale);
   DrawSettings(world, settings, uiScale);
 }
 

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/World.h"
+#include "presentation/CameraLens.h"
 
 namespace suds {
 
@@ -22,21 +23,25 @@ SceneCamera SceneCamera::FromWorld(const World& world, int width, int height) {
   SceneCamera c;
   c.width = std::max(width, 1);
   c.height = std::max(height, 1);
-  glm::vec3 up{0, 1, 0};
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1, 0, 0, 0};
   if (GameObject* cam = FindCamera(world)) {
-    c.position = cam->transform().position();
-    c.forward = cam->transform().forward();
-    up = cam->transform().rotation() * glm::vec3(0, 1, 0);
+    position = cam->transform().position();
+    rotation = cam->transform().rotation();
   } else {
     // The follow camera's fresh values: 6 behind, 8 above.
     const GameObject* player = world.FindWithTag("Player");
     const glm::vec3 target = player ? player->transform().position() : glm::vec3(0.0f);
-    c.position = target + glm::vec3(0, 8, -6);
-    c.forward = glm::normalize(target - c.position);
+    position = target + glm::vec3(0, 8, -6);
+    rotation = glm::quatLookAtLH(glm::normalize(target - position), glm::vec3(0, 1, 0));
   }
-  c.view = glm::lookAtLH(c.position, c.position + c.forward, up);
-  c.projection = glm::perspectiveLH_NO(glm::radians(kFieldOfView), static_cast<float>(c.width) / c.height,
-                                       kNear, kFar);
+  const float aspect = static_cast<float>(c.width) / static_cast<float>(c.height);
+  const CameraShot shot = CameraLens::Frame(position, rotation, aspect, CameraLens::Floors(world));
+  c.position = shot.position;
+  c.forward = shot.rotation * glm::vec3(0, 0, 1);
+  c.verticalFov = shot.verticalFov;
+  c.view = CameraLens::View(shot);
+  c.projection = CameraLens::Projection(shot, aspect);
   // Planes from the rows of the view-projection: clip w +/- x, y, z.
   const glm::mat4 m = glm::transpose(c.projection * c.view);
   for (int axis = 0; axis < 3; ++axis) {
@@ -61,7 +66,7 @@ bool SceneCamera::Sees(const glm::vec3& centre, float radius) const {
 
 float SceneCamera::PixelsAcross(const glm::vec3& centre, float length) const {
   const float depth = std::max(glm::dot(centre - position, forward), kNear);
-  return length * static_cast<float>(height) / (2.0f * std::tan(glm::radians(kFieldOfView) * 0.5f) * depth);
+  return length * static_cast<float>(height) / (2.0f * std::tan(glm::radians(verticalFov) * 0.5f) * depth);
 }
 
 }  // namespace suds

@@ -6,7 +6,8 @@
 // (the game's camera behaviour moves that object; we only read its transform). With neither, the
 // view trails the "Player"-tagged object from behind and above, so a scene without a camera
 // still shows something. The world is left-handed as the game reads it: +x right, +y up, +z
-// forward; screen right is world +x.
+// forward; screen right is world +x. The picture's framing on upright screens (wider field, more
+// tilt) is presentation/CameraLens.h's, which game code shares.
 #include <array>
 #include <optional>
 
@@ -25,7 +26,7 @@ struct SceneCamera {
   // The view volume's six planes (xyz inward normal, w offset); all zero lets everything pass.
   std::array<glm::vec4, 6> frustum{};
 
-  static constexpr float kFieldOfView = 60.0f;  // vertical, degrees
+  float verticalFov = 60.0f;  // degrees; the lens picks it from the screen's shape
   static constexpr float kNear = 0.3f, kFar = 200.0f;
 
   // [in] width, height: drawable size in pixels [Limits: > 0; smaller values are taken as 1].

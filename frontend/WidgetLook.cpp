@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "frontend/Icons.h"
 #include "frontend/OutlineFont.h"
 
 namespace suds {
@@ -76,6 +77,52 @@ ImVec2 DrawSpriteBadge(ImDrawList* dl, ImVec2 topLeft, float textSize, const Ima
   dl->AddRect(topLeft, {topLeft.x + size.x, topLeft.y + size.y}, IM_COL32(20, 24, 28, 200), pad, 0, 2.0f);
   DrawOutlinedText(dl, {topLeft.x + size.x * 0.5f, topLeft.y + size.y * 0.5f}, textSize, IM_COL32_WHITE, caption);
   return size;
+}
+
+void DrawIcon(ImDrawList* dl, ImVec2 centre, float size, std::string_view sprite, float alpha) {
+  const float h = size * 0.5f;
+  if (ImTextureID tex = IconTexture(sprite)) {
+    dl->AddImage(tex, {centre.x - h, centre.y - h}, {centre.x + h, centre.y + h}, {0, 0}, {1, 1},
+                 IM_COL32(255, 255, 255, static_cast<int>(std::clamp(alpha, 0.0f, 1.0f) * 255)));
+    return;
+  }
+  Image fallback;
+  fallback.SetSprite(std::string(sprite));
+  fallback.SetColor({0.55f, 0.62f, 0.70f, alpha});
+  const float text = std::max(8.0f, size * 0.3f);
+  const ImVec2 extent = TextExtent(text * 0.8f, SpriteCaption(sprite));
+  DrawSpriteBadge(dl, {centre.x - extent.x * 0.5f - text * 0.35f, centre.y - h * 0.5f}, text * 0.8f, fallback);
+}
+
+void DrawIconQuad(ImDrawList* dl, const ImVec2 corners[4], std::string_view sprite, float alpha) {
+  const ImU32 tint = IM_COL32(255, 255, 255, static_cast<int>(std::clamp(alpha, 0.0f, 1.0f) * 255));
+  if (ImTextureID tex = IconTexture(sprite)) {
+    dl->AddImageQuad(tex, corners[0], corners[1], corners[2], corners[3], {0, 0}, {1, 0}, {1, 1}, {0, 1}, tint);
+    return;
+  }
+  dl->AddQuadFilled(corners[0], corners[1], corners[2], corners[3], IM_COL32(255, 255, 255, 90));
+}
+
+void DrawBubble(ImDrawList* dl, ImVec2 min, ImVec2 max, bool tail) {
+  const float r = (max.y - min.y) * 0.5f;
+  const float lift = std::max(2.0f, r * 0.12f);
+  dl->AddRectFilled({min.x, min.y + lift}, {max.x, max.y + lift}, IM_COL32(20, 24, 28, 70), r);
+  if (tail) {
+    const float cx = (min.x + max.x) * 0.5f;
+    dl->AddTriangleFilled({cx - r * 0.4f, max.y - 1}, {cx + r * 0.4f, max.y - 1}, {cx, max.y + r * 0.5f},
+                          IM_COL32_WHITE);
+  }
+  dl->AddRectFilled(min, max, IM_COL32_WHITE, r);
+}
+
+ImVec2 TextExtent(float size, const std::string& text) {
+  return ImGui::GetFont()->CalcTextSizeA(size, 1e9f, 0.0f, text.c_str());
+}
+
+ImVec2 DrawNumber(ImDrawList* dl, ImVec2 at, float size, ImU32 color, const std::string& text) {
+  const ImVec2 extent = TextExtent(size, text);
+  DrawOutlinedText(dl, {at.x + extent.x * 0.5f, at.y + extent.y * 0.5f}, size, color, text);
+  return extent;
 }
 
 }  // namespace suds

@@ -1,11 +1,11 @@
 #pragma once
 // WidgetLook: the few drawing helpers the world labels and the HUD share (ImGui draw lists):
-// colour conversion, outlined text, a fill ring and a sprite badge. Read WorldLabels.h or Hud.h
-// for what is drawn where.
+// colour conversion, outlined text, a fill ring, icons (Icons.h) and the white bubble that holds
+// them. Read WorldLabels.h or Hud.h for what is drawn where.
 //
-// We ship no picture files, so a sprite shows as a rounded badge in the image's colour with the
-// last part of its path as words ("UI/DemandIcon/CleanShoes" -> "Clean Shoes"): the kind reads
-// from the text, not from the colour alone.
+// A sprite whose picture is not loaded (no GL context, a missing file) falls back to a rounded
+// badge in the image's colour with the last part of its path as words
+// ("UI/DemandIcon/CleanShoes" -> "Clean Shoes"): the kind still reads, from the text.
 #include <string>
 #include <string_view>
 
@@ -27,5 +27,16 @@ void DrawOutlinedText(ImDrawList* dl, ImVec2 centre, float size, ImU32 color, co
 void DrawFillRing(ImDrawList* dl, ImVec2 centre, float radius, float fill, ImU32 color);
 // A rounded badge with the sprite's caption; returns its size.
 ImVec2 DrawSpriteBadge(ImDrawList* dl, ImVec2 topLeft, float textSize, const Image& image);
+
+// The picture of `sprite` in a square of `size` pixels centred on `centre`; without a texture, a
+// badge with its caption. [in] alpha: 0..1.
+void DrawIcon(ImDrawList* dl, ImVec2 centre, float size, std::string_view sprite, float alpha = 1.0f);
+// The same picture laid flat on the floor: `corners` are the projected corners of its square.
+void DrawIconQuad(ImDrawList* dl, const ImVec2 corners[4], std::string_view sprite, float alpha = 1.0f);
+// A white rounded bubble with a soft shadow, from `min` to `max`; `tail` adds a point below it.
+void DrawBubble(ImDrawList* dl, ImVec2 min, ImVec2 max, bool tail);
+// Text in the game's number style (bold, dark outline) with its top-left at `at`; returns its size.
+ImVec2 DrawNumber(ImDrawList* dl, ImVec2 at, float size, ImU32 color, const std::string& text);
+ImVec2 TextExtent(float size, const std::string& text);
 
 }  // namespace suds

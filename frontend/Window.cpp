@@ -12,14 +12,20 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include "frontend/GlShader.h"
+#include "frontend/Icons.h"
 #include "frontend/OutlineFont.h"
 #include "platform/Log.h"
+#include "presentation/HudLayout.h"
 
 namespace suds {
 
 namespace {
 
-const char* kFontPaths[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+// One game font for every text and number: the bold cut reads at a glance on a phone.
+const char* kFontPaths[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                            "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
+                            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                             "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
 constexpr float kBaseFontSize = 18.0f;
 
@@ -39,9 +45,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   if (options.audio) w->_audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (options.audio && !w->_audio) Log::Warn("no audio subsystem (%s): the game runs in silence", SDL_GetError());
 
+#ifdef __EMSCRIPTEN__
+  // WebGL2, which is OpenGL ES 3.0; GlShader maps the shaders to its language.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -67,13 +80,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini beside the player's files
   ImGui::StyleColorsLight();
   ImGui_ImplSDL2_InitForOpenGL(w->_window, w->_context);
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_Init(GlslVersionLine());
+  EnableIconTextures(true);
   w->_uiReady = true;
   return w;
 }
 
 Window::~Window() {
   if (_uiReady) {
+    EnableIconTextures(false);  // while the context that owns the textures is still current
     ForgetOutlineFont();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
@@ -98,7 +113,7 @@ glm::ivec2 Window::drawableSize() const {
 
 float Window::uiScale() const {
   const glm::ivec2 s = drawableSize();
-  return std::clamp(static_cast<float>(std::min(s.x, s.y)) / 720.0f, 0.75f, 3.0f);
+  return HudLayout::Scale(s.x, s.y);
 }
 
 void Window::SetFullscreen(bool on) {

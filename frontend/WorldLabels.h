@@ -1,24 +1,30 @@
 #pragma once
-// WorldLabels: the labels and gauges that hang in the shop: every active world-space Canvas
-// (customer bubbles, buy-pad prices and fill, machine progress and load labels, the "max"
-// indicator, money and demand hints) and the labels of big shapes. Read WidgetLook.h first.
+// WorldLabels: what hangs in the shop over the 3D view: every active world-space Canvas (customer
+// bubbles, buy-pad prices and fill, machine progress and load counts, the "max" indicator) and one
+// status icon per machine and floor pad. Read WidgetLook.h first.
 //
-// Each canvas is drawn at its object's projected position. Within one canvas, progress images
-// are rings with their texts centred inside; picture images are badges with the texts beside
-// them. Everything goes to ImGui's background list, under the HUD's panels.
+// [SECTION] Canvases, by what they hold
+//   a picture and texts   a white bubble: the icon and the count ("0/3") - a customer's wish
+//   a progress image      a fill ring (working, buying) with its texts inside
+//   a "$" text alone      a price pill: coin and amount
+//   other texts           outlined text ("max", a load count)
+//
+// [SECTION] Status and pads, from the shapes' labels (no label is written as text)
+//   "ready", "!" (a wish over a machine, a breakdown over a repair spot), "UP" (the upgrade desk's
+//   sign) become one bobbing icon per machine, the most urgent first: broken, ready, waiting.
+//   Floor pads ("load", "take", "pick up", "$", "fix", ...) get their icon laid flat on them.
+// Everything goes to ImGui's background list, under the HUD's panels.
 #include <vector>
 
 namespace suds {
 
 class World;
 struct SceneCamera;
-struct ShapeLabel;
 
 class WorldLabels {
  public:
   // [in] uiScale: HUD scale (1 on a 720-pixel-high screen).
-  void Draw(const World& world, const SceneCamera& camera, float uiScale,
-            const std::vector<ShapeLabel>& shapeLabels) const;
+  void Draw(const World& world, const SceneCamera& camera, float uiScale) const;
 };
 
 }  // namespace suds

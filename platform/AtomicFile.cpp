@@ -4,11 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace suds {
+
+namespace {
+
+std::atomic<void (*)()> g_committedHook{nullptr};
+
+}  // namespace
+
+void SetFilesCommittedHook(void (*hook)()) { g_committedHook = hook; }
 
 int DiskFileLayer::Open(const std::filesystem::path& path) {
   int fd;
@@ -34,7 +43,9 @@ bool DiskFileLayer::Sync(int handle) { return ::fsync(handle) == 0; }
 bool DiskFileLayer::Close(int handle) { return ::close(handle) == 0; }
 
 bool DiskFileLayer::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0;
+  if (::rename(from.c_str(), to.c_str()) != 0) return false;
+  if (void (*hook)() = g_committedHook.load()) hook();
+  return true;
 }
 
 bool DiskFileLayer::SyncFolder(const std::filesystem::path& folder) {

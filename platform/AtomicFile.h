@@ -50,6 +50,11 @@ class DiskFileLayer : public FileLayer {
 // The process's disk layer.
 FileLayer& DiskFiles();
 
+// [in] hook: called after every rename the disk layer completes, which is the moment a durable
+// write or a move-aside takes effect; null for none. The web build's disk is memory backed by
+// the browser's storage: its hook copies the data folder there.
+void SetFilesCommittedHook(void (*hook)());
+
 // [in] target: the file to replace or create. [out] error: why it failed (target untouched).
 bool WriteFileAtomically(FileLayer& files, const std::filesystem::path& target, const uint8_t* data, size_t size,
                          std::string& error);

@@ -55,9 +55,11 @@ bool PushOut(const WorldShape& s, glm::vec3& p, float radius) {
 glm::vec3 CharacterMover::ResolveAgainstObstacles(const Physics& physics, glm::vec3 p, float radius, float height) {
   for (int pass = 0; pass < kPasses; ++pass) {
     bool moved = false;
-    physics.ForEachObstacle([&](const Collider& c) {
-      const WorldShape s = ComputeWorldShape(c);
+    physics.ForEachObstacleShape([&](const Collider&, const WorldShape& s) {
       if (s.boundsMax.y <= p.y + 0.05f || s.boundsMin.y >= p.y + height) return;  // above or below
+      if (s.boundsMax.x <= p.x - radius || s.boundsMin.x >= p.x + radius || s.boundsMax.z <= p.z - radius ||
+          s.boundsMin.z >= p.z + radius)
+        return;  // footprint out of reach
       moved |= PushOut(s, p, radius);
     });
     if (!moved) break;

@@ -68,11 +68,17 @@ float SegmentSegmentDistance2(const glm::vec3& p1, const glm::vec3& q1, const gl
   return at((lo + hi) / 2);
 }
 
-// Distance from a segment to a box is convex along the segment: a ternary search finds it.
+// Distance from a segment to a box is convex along the segment: a ternary search finds it. The
+// segment is taken into the box's frame once, where the distance is a clamp.
 float SegmentBoxDistance2(const glm::vec3& a, const glm::vec3& b, const WorldShape& box) {
   if (a == b) return PointBoxDistance2(a, box);
+  const glm::quat toBox = glm::inverse(box.rotation);
+  const glm::vec3 la = toBox * (a - box.center), lb = toBox * (b - box.center);
+  auto at = [&](float t) {
+    const glm::vec3 outside = glm::max(glm::abs(la + (lb - la) * t) - box.halfExtents, glm::vec3(0.0f));
+    return glm::dot(outside, outside);
+  };
   float lo = 0, hi = 1;
-  auto at = [&](float t) { return PointBoxDistance2(a + (b - a) * t, box); };
   for (int i = 0; i < 30; ++i) {
     float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
     if (at(m1) < at(m2)) hi = m2; else lo = m1;
@@ -105,11 +111,11 @@ bool BoxBox(const WorldShape& x, const WorldShape& y) {
 }  // namespace
 
 WorldShape ComputeWorldShape(const Collider& c) {
-  const Transform& t = c.transform();
+  const Transform::Pose pose = c.transform().WorldPose(c.center);
   WorldShape s;
-  const glm::vec3 scale = glm::abs(t.lossyScale());
-  s.center = t.TransformPoint(c.center);
-  s.rotation = t.rotation();
+  const glm::vec3 scale = glm::abs(pose.scale);
+  s.center = pose.point;
+  s.rotation = pose.rotation;
   if (c.shape == ColliderShape::Box) {
     s.isBox = true;
     s.halfExtents = c.size * scale * 0.5f;
@@ -141,13 +147,18 @@ bool Overlaps(const WorldShape& x, const WorldShape& y) {
 void Physics::Register(Collider* c) {
   if (std::find(_colliders.begin(), _colliders.end(), c) != _colliders.end()) return;
   _colliders.push_back(c);
+  _shapes.push_back({});
   // Room for a crowd up front: the per-step lists then never grow in steady play.
   c->_overlaps.reserve(8);
   c->_next.reserve(8);
 }
 
 void Physics::OnColliderDestroyed(Collider* c) {
-  _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), c), _colliders.end());
+  const auto at = std::find(_colliders.begin(), _colliders.end(), c);
+  if (at != _colliders.end()) {
+    _shapes.erase(_shapes.begin() + (at - _colliders.begin()));
+    _colliders.erase(at);
+  }
   // The body leaves every volume it was in, while it still exists.
   for (Collider* v : _colliders) {
     auto it = std::find(v->_overlaps.begin(), v->_overlaps.end(), c);
@@ -160,27 +171,41 @@ void Physics::OnColliderDestroyed(Collider* c) {
   }
 }
 
+const WorldShape& Physics::ShapeAt(size_t i) const {
+  CachedShape& cached = _shapes[i];
+  if (cached.step != _stepCount) {
+    cached.shape = ComputeWorldShape(*_colliders[i]);
+    cached.step = _stepCount;
+  }
+  return cached.shape;
+}
+
 void Physics::Step() {
+  ++_stepCount;
   _volumes.clear();
   _bodies.clear();
   _bodyShapes.clear();
-  for (Collider* c : _colliders) {
+  for (size_t i = 0; i < _colliders.size(); ++i) {
+    Collider* c = _colliders[i];
     if (c->isTrigger) {
       _volumes.push_back(c);
+      _volumeIndex.push_back(i);
     } else if (c->isBody && c->isActiveAndEnabled()) {
       _bodies.push_back(c);
-      _bodyShapes.push_back(ComputeWorldShape(*c));
+      _bodyShapes.push_back(&ShapeAt(i));
     }
   }
-  for (Collider* v : _volumes) {
+  for (size_t k = 0; k < _volumes.size(); ++k) {
+    Collider* v = _volumes[k];
     v->_next.clear();
     if (!v->isActiveAndEnabled()) continue;
-    const WorldShape vs = ComputeWorldShape(*v);
+    const WorldShape& vs = ShapeAt(_volumeIndex[k]);
     for (size_t i = 0; i < _bodies.size(); ++i) {
       Collider* b = _bodies[i];
-      if (b->gameObject() != v->gameObject() && Overlaps(vs, _bodyShapes[i])) v->_next.push_back(b);
+      if (b->gameObject() != v->gameObject() && Overlaps(vs, *_bodyShapes[i])) v->_next.push_back(b);
     }
   }
+  _volumeIndex.clear();
   // Events after detection, so hooks that move or switch objects do not skew this step.
   for (size_t i = 0; i < _volumes.size(); ++i) Dispatch(_volumes[i]);
 }

@@ -76,15 +76,33 @@ class Physics {
     for (Collider* c : _colliders)
       if (c->IsObstacle() && c->isActiveAndEnabled()) f(*c);
   }
+  // Active obstacles with their world shapes. A shape is computed at most once per physics step
+  // (obstacles are static), so every mover of a frame shares it.
+  template <class F>
+  void ForEachObstacleShape(F&& f) const {
+    for (size_t i = 0; i < _colliders.size(); ++i) {
+      const Collider* c = _colliders[i];
+      if (c->IsObstacle() && c->isActiveAndEnabled()) f(*c, ShapeAt(i));
+    }
+  }
   const std::vector<Collider*>& colliders() const { return _colliders; }
 
  private:
   void Dispatch(Collider* volume);
 
+  struct CachedShape {
+    WorldShape shape;
+    long step = -1;  // the step it was computed in
+  };
+  // The shape of _colliders[i] in this step, computed on first use.
+  const WorldShape& ShapeAt(size_t i) const;
   std::vector<Collider*> _colliders;  // in creation order
+  mutable std::vector<CachedShape> _shapes;  // one per collider
+  long _stepCount = 0;
   // Per step scratch: this step's volumes and active bodies with their shapes.
   std::vector<Collider*> _volumes, _bodies;
-  std::vector<WorldShape> _bodyShapes;
+  std::vector<const WorldShape*> _bodyShapes;
+  std::vector<size_t> _volumeIndex;
 };
 
 }  // namespace suds

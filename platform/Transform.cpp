@@ -50,6 +50,25 @@ glm::vec3 Transform::lossyScale() const {
   return p ? p->lossyScale() * localScale : localScale;
 }
 
+Transform::Pose Transform::WorldPose(const glm::vec3& local) const {
+  constexpr int kMaxDepth = 32;
+  const Transform* chain[kMaxDepth];  // this first, the root last
+  int depth = 0;
+  for (const Transform* t = this; t; t = t->parent()) {
+    if (depth == kMaxDepth) return {TransformPoint(local), rotation(), lossyScale()};
+    chain[depth++] = t;
+  }
+  Pose pose{local, chain[depth - 1]->localRotation, chain[depth - 1]->localScale};
+  for (int i = 0; i < depth; ++i)
+    pose.point = chain[i]->localRotation * (pose.point * chain[i]->localScale) + chain[i]->localPosition;
+  // Rotation and scale compose from the root down, as rotation() and lossyScale() do.
+  for (int i = depth - 2; i >= 0; --i) {
+    pose.rotation = pose.rotation * chain[i]->localRotation;
+    pose.scale = pose.scale * chain[i]->localScale;
+  }
+  return pose;
+}
+
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
   glm::vec3 v = localRotation * (local * localScale) + localPosition;
   const Transform* p = parent();

@@ -25,6 +25,15 @@ class Transform {
   void SetLocalEulerAngles(const glm::vec3& degrees);
   glm::vec3 lossyScale() const;
 
+  // The world point of `local`, the world rotation and the lossy scale, in one walk up the
+  // parents (the same arithmetic as TransformPoint, rotation and lossyScale).
+  struct Pose {
+    glm::vec3 point;
+    glm::quat rotation;
+    glm::vec3 scale;
+  };
+  Pose WorldPose(const glm::vec3& local) const;
+
   glm::mat4 localToWorldMatrix() const;
   glm::vec3 TransformPoint(const glm::vec3& local) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& world) const;

@@ -1,12 +1,19 @@
 #pragma once
 // Tweens: move, local move and local rotate an object over a duration, then call back.
 //
-//   world.tweens().Move(item, target, 0.3f, [this] { OnItemArrived(); });
+//   world.tweens().Move(item, target, 0.3f, Bound(this, [](DryMachine& m) { m.OnItemArrived(); }));
 //
 // Durations are seconds of game (scaled) time and are exact: easing only shapes the path in
-// between. A tween whose object is destroyed is dropped without calling back. Tweens advance
-// after routines and before LateUpdate.
+// between. Tweens advance after routines and before LateUpdate.
+//
+// [SECTION] Callbacks and lifetimes
+//   A tween is dropped without calling back when the object it moves is destroyed, and only then.
+//   A callback that captures `this` of anyone else (the machine that receives the item, a
+//   counter) would run on a freed component if that one went first: bind such callbacks with
+//   Bound(owner, fn), which holds the owner weakly and drops the call once the owner is gone.
+//   Anything else the callback needs that may go (the moved item itself) it holds as a Ref.
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -70,5 +77,15 @@ class Tweener {
   bool _updating = false;
   long _nextId = 0;
 };
+
+// A callback that calls fn(*owner) while `owner` lives and does nothing once it is destroyed.
+// [in] owner: a component, game object or other Trackable; may be null (the callback then does
+// nothing). [in] fn: callable with Owner&.
+template <class Owner, class Fn>
+Tweener::Callback Bound(Owner* owner, Fn fn) {
+  return [ref = Ref<Owner>(owner), fn = std::move(fn)]() mutable {
+    if (Owner* o = ref.Get()) fn(*o);
+  };
+}
 
 }  // namespace suds

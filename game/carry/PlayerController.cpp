@@ -158,7 +158,7 @@ bool PlayerController::StartBenchWork(IroningMachine* bench, std::string_view fl
                                       bool keepHeight) {
   if (!bench) return false;
   // Sewing works its cloth on the put stack; the others may have one item already on the board.
-  const bool nothingToWork = bench->PutCells.empty() && (needsPutItems || !bench->WorkingClothes);
+  const bool nothingToWork = bench->PutCells.Empty() && (needsPutItems || !bench->WorkingClothes);
   // A full out stack would be overfilled by the next item: the bench stopped for a reason.
   if (nothingToWork || bench->CheckOutFull()) return false;
   _currIroningMachine = bench;

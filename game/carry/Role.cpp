@@ -17,34 +17,28 @@ bool IsPrintKind(CarryType type) { return type == CarryType::BluePrintCloth || t
 void Role::DeclareFields(FieldList& fields) { fields("_CothesRoot", _CothesRoot); }
 
 void Role::Start() {
-  _carryItems.emplace();
+  _pile.Clear();
   _carryType = CarryType::Empty;
-  _carryHeight = 0;
 }
 
 void Role::PruneDestroyed() {
-  if (!_carryItems) return;
-  std::erase_if(*_carryItems, [](const Ref<CarryItem>& item) { return !item; });
-  if (_carryItems->empty()) _carryType = CarryType::Empty;
+  _pile.Prune();
+  if (_pile.Size() == 0) _carryType = CarryType::Empty;
 }
 
 bool Role::CheckEmpty() {
   PruneDestroyed();
-  return !_carryItems || _carryItems->empty();
+  return _pile.Size() == 0;
 }
 
-int Role::CarryCount() const {
-  if (!_carryItems) return 0;
-  return static_cast<int>(std::count_if(_carryItems->begin(), _carryItems->end(),
-                                        [](const Ref<CarryItem>& item) { return static_cast<bool>(item); }));
-}
+int Role::CarryCount() const { return _pile.Count(); }
 
-std::vector<CarryItem*> Role::CarryItems() const {
-  std::vector<CarryItem*> items;
-  if (!_carryItems) return items;
-  for (const Ref<CarryItem>& item : *_carryItems)
-    if (CarryItem* c = item.Get()) items.push_back(c);
-  return items;
+std::vector<CarryItem*> Role::CarryItems() const { return _pile.Items(); }
+
+float Role::CarryHeight() const {
+  float height = 0;
+  for (CarryItem* item : _pile.Items()) height += item->Thickness;
+  return height;
 }
 
 int Role::CheckMultipleCarry(CarryType type) const {
@@ -63,49 +57,41 @@ bool Role::CheckCarry(CarryType type) {
 
 int Role::TryGetCarry(int /*clothesNum*/, CarryType /*type*/) { return 0; }
 
-void Role::Push(CarryItem* item) {
-  if (!_carryItems) _carryItems.emplace();  // an item handed over before our first frame
-  _carryItems->push_back(item);
-}
-
-CarryItem* Role::Pop() {
-  while (_carryItems && !_carryItems->empty()) {
-    CarryItem* top = _carryItems->back().Get();
-    _carryItems->pop_back();
-    if (top) return top;
-  }
-  return nullptr;
-}
-
 void Role::GetCarry(CarryItem* carry) {
   if (!carry) return;
-  GameObject* item = carry->gameObject();
-  item->SetParent(Anchor(), true);
+  SetAnchor();
   _carryType = carry->Type;
-  Tweener& tweens = world().tweens();
-  tweens.LocalMove(item, glm::vec3(0.0f, _carryHeight, 0.0f), kGlideSeconds);
-  tweens.LocalRotate(item, glm::vec3(0.0f), kGlideSeconds);
-  _carryHeight += carry->Thickness;
-  Push(carry);
+  ItemStack::Glide glide;
+  glide.seconds = kGlideSeconds;
+  glide.upright = true;
+  _pile.GlideIn(carry, world().tweens(), glide);
 }
 
-GameObject* Role::Anchor() {
-  if (GameObject* root = _CothesRoot.Get()) return root;
-  if (!_warnedNoAnchor) {
+int Role::TakeFrom(ItemStack& from, int n) {
+  int taken = 0;
+  for (; taken < n; ++taken) {
+    CarryItem* top = from.Pop();
+    if (!top) break;
+    GetCarry(top);
+  }
+  return taken;
+}
+
+void Role::SetAnchor() {
+  if (!_CothesRoot && !_warnedNoAnchor) {
     Log::Warn("%s: no _CothesRoot set; the pile stands on the carrier itself", name().c_str());
     _warnedNoAnchor = true;
   }
-  return gameObject();
+  _pile.SetAnchor(_CothesRoot.Get(), gameObject());
 }
 
 void Role::GiveFromTop(std::vector<CarryItem*>& carrys, CarryType type, int wanted, bool multWanted) {
   const bool matches = _carryType == type || (multWanted && IsPrintKind(type) && IsPrintKind(_carryType));
   if (!matches) return;
   while (static_cast<int>(carrys.size()) < wanted) {
-    CarryItem* top = Pop();
+    CarryItem* top = _pile.Pop();
     if (!top) break;
     carrys.push_back(top);
-    _carryHeight -= top->Thickness;
   }
 }
 
@@ -114,7 +100,7 @@ bool Role::GiveSorted(std::vector<CarryItem*>& carrys, CarryType type, int wante
   const int n = std::min(CheckMultipleCarry(type), wanted);
   std::vector<CarryItem*> setAside;  // in pop order
   while (n > 0 && static_cast<int>(carrys.size()) < n) {
-    CarryItem* top = Pop();
+    CarryItem* top = _pile.Pop();
     if (!top) break;
     if (top->Type == type) {
       carrys.push_back(top);
@@ -123,7 +109,7 @@ bool Role::GiveSorted(std::vector<CarryItem*>& carrys, CarryType type, int wante
     }
   }
   // Back on the rest of the pile in their former order: last popped first.
-  for (auto it = setAside.rbegin(); it != setAside.rend(); ++it) Push(*it);
+  for (auto it = setAside.rbegin(); it != setAside.rend(); ++it) _pile.Push(*it);
   if (immediately) ResetCarryPos();
   if (!setAside.empty()) _carryType = setAside.front()->Type;
   return true;
@@ -141,32 +127,25 @@ bool Role::TryGiveCarry(std::vector<CarryItem*>& carrys, CarryType type, int wan
     GiveFromTop(carrys, type, wanted, multWanted);
   }
   if (!carrys.empty()) PlayAudioOnCarryToDryMachine();
-  if (CheckEmpty()) {
-    _carryType = CarryType::Empty;
-    _carryHeight = 0;  // no rounding drift left behind by the subtractions
-  }
+  if (CheckEmpty()) _carryType = CarryType::Empty;
   return !carrys.empty();
 }
 
 void Role::ResetCarryPos() {
-  _carryHeight = 0;
-  if (!_carryItems) return;
+  const std::vector<CarryItem*> items = _pile.Items();
   // Top of the stack first: after a sorting hand-over the top item is drawn lowest.
-  for (auto it = _carryItems->rbegin(); it != _carryItems->rend(); ++it) {
-    CarryItem* item = it->Get();
-    if (!item) continue;
-    world().tweens().KillAll(item->gameObject());
-    item->transform().localPosition = glm::vec3(0.0f, _carryHeight, 0.0f);
-    _carryHeight += item->Thickness;
+  int slot = 0;
+  for (auto it = items.rbegin(); it != items.rend(); ++it, ++slot) {
+    world().tweens().KillAll((*it)->gameObject());
+    (*it)->transform().localPosition = _pile.SlotPosition(**it, slot);
   }
 }
 
 std::vector<CarryItem*> Role::DeliveryAllCarry() {
   std::vector<CarryItem*> all;
-  while (CarryItem* item = Pop()) all.push_back(item);
+  while (CarryItem* item = _pile.Pop()) all.push_back(item);
   std::reverse(all.begin(), all.end());
   _carryType = CarryType::Empty;
-  _carryHeight = 0;
   return all;
 }
 

@@ -3,9 +3,8 @@
 // Read this before any machine or counter: every hand-over in the shop goes through this contract.
 //
 // [SECTION] The pile
-//   A last-in-first-out stack of CarryItem objects standing on _CothesRoot, the held kind, and the
-//   running height (the sum of the items' Thickness, where the next item goes). The held kind is
-//   Empty exactly when the pile is empty. A pile mixes kinds only for dirty/wet shoes and for
+//   A last-in-first-out ItemStack (carry/ItemStack.h) standing on _CothesRoot, and the held kind.
+//   The held kind is Empty exactly when the pile is empty. A pile mixes kinds only for dirty/wet shoes and for
 //   blue/red printed cloth; its held kind is then that of the item received last (or the one a
 //   sorting hand-over left on top).
 //
@@ -13,9 +12,9 @@
 //   taking:   TryGetCarry(n, kind) says how many the carrier accepts; GetCarry receives one.
 //   giving:   TryGiveCarry(out items, kind, wanted, immediately, multWanted); DeliveryAllCarry.
 //   queries:  CheckEmpty, CheckCarry(kind), CheckMove, GetCarryType.
-#include <optional>
 #include <vector>
 
+#include "carry/ItemStack.h"
 #include "data/Enums.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -27,7 +26,7 @@ class CarryItem;
 class Role : public Component {
   SUDS_COMPONENT(Role)
  public:
-  static constexpr float kGlideSeconds = 0.2f;  // a received item glides onto the pile
+  static constexpr float kGlideSeconds = ItemStack::kGlideSeconds;  // a received item glides onto the pile
 
   bool Isplayer = false;        // item sources play the pick-up sound only for the player
   Ref<GameObject> _CothesRoot;  // the anchor the pile stands on
@@ -45,6 +44,8 @@ class Role : public Component {
   virtual int TryGetCarry(int clothesNum, CarryType type);
   // Receives one item: it glides onto the top of the pile. Checks neither kind nor capacity.
   virtual void GetCarry(CarryItem* carry);
+  // Receives up to n items off the top of `from`, one GetCarry each; how many it received.
+  int TakeFrom(ItemStack& from, int n);
   // [out] carrys: the items handed over, in the order they left the pile (always a new list).
   // Hands over up to `wanted` items of `type`; true when at least one was handed over.
   virtual bool TryGiveCarry(std::vector<CarryItem*>& carrys, CarryType type, int wanted, bool immediately,
@@ -62,25 +63,23 @@ class Role : public Component {
   int CarryCount() const;
   // The held items from the bottom of the pile to the top.
   std::vector<CarryItem*> CarryItems() const;
-  float CarryHeight() const { return _carryHeight; }
+  // The height of the held items, world units (the sum of their Thickness).
+  float CarryHeight() const;
 
  protected:
   // Items that were destroyed behind the pile's back are dropped, so every count is of live items.
   void PruneDestroyed();
 
-  std::optional<std::vector<Ref<CarryItem>>> _carryItems;  // back() is the top; made on the first frame
+  ItemStack _pile;  // emptied on the first frame
   CarryType _carryType = CarryType::Empty;
-  float _carryHeight = 0;
 
  private:
-  CarryItem* Pop();
-  void Push(CarryItem* item);
   // How many held items are exactly `type`.
   int CheckMultipleCarry(CarryType type) const;
   void GiveFromTop(std::vector<CarryItem*>& carrys, CarryType type, int wanted, bool multWanted);
   bool GiveSorted(std::vector<CarryItem*>& carrys, CarryType type, int wanted, bool immediately);
-  // _CothesRoot, or the carrier's own object when none is set (logged once).
-  GameObject* Anchor();
+  // Stands the pile on _CothesRoot, or on the carrier's own object when none is set (logged once).
+  void SetAnchor();
   // Lays the pile out afresh, the top item lowest (the order the sorting hand-over leaves).
   void ResetCarryPos();
 

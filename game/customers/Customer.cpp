@@ -155,8 +155,7 @@ bool Customer::TryGetClothes(const std::vector<CarryItem*>& clothes) {
 
 void Customer::GetClothes(const std::vector<CarryItem*>& clothes) {
   if (clothes.empty() || !clothes.front() || clothes.front()->Type != _data.DemandType) return;
-  for (CarryItem* item : clothes)
-    if (item) _carrys.emplace_back(item);
+  for (CarryItem* item : clothes) _carrys.Push(item);
   UpdateBubble();
   // A run already going picks the new items up; otherwise one starts at the first not yet raised.
   if (!_raising && gameObject()->activeInHierarchy()) StartCoroutine(CarryIntoHands(_raised));
@@ -168,11 +167,9 @@ Routine Customer::CarryIntoHands(int index) {
   _raising = true;
   for (int i = index;; ++i) {
     if (i < HeldCount()) {
-      if (CarryItem* item = _carrys[static_cast<size_t>(i)].Get()) {
-        GameObject* hands = _ClothesRoot.Get() ? _ClothesRoot.Get() : gameObject();
-        item->gameObject()->SetParent(hands, true);
-        world().tweens().LocalMove(item->gameObject(), glm::vec3(0, 1, 0) * _carryHeight, kRaiseGlide);
-        _carryHeight += item->Thickness;
+      if (CarryItem* item = _carrys.At(i)) {
+        _carrys.SetAnchor(_ClothesRoot.Get(), gameObject());
+        _carrys.GlideTo(item, _laid++, world().tweens(), kRaiseGlide);
       }
       _raised = i + 1;
     }
@@ -201,8 +198,7 @@ void Customer::CompleteOrder() {
 
 void Customer::GiveMoney() {
   long long money = 0;
-  for (const Ref<CarryItem>& ref : _carrys)
-    if (CarryItem* item = ref.Get()) money += GameMgr::GetCarryPrice(item->Type);
+  for (CarryItem* item : _carrys.Items()) money += GameMgr::GetCarryPrice(item->Type);
   money = std::min<long long>(money, INT_MAX);
   if (money > 0 && _callBack) _callBack(static_cast<int>(money));
 }
@@ -211,27 +207,20 @@ void Customer::RemoveCustomer() { ShopperMgr::Instance().RemoveCustomer(_data.De
 
 void Customer::OnMoveCompelete() {
   GameMgr* mgr = GameMgr::Current();
-  for (const Ref<CarryItem>& ref : _carrys) {
-    CarryItem* item = ref.Get();
-    if (!item) continue;
+  for (CarryItem* item : _carrys.Items()) {
     if (mgr) {
       mgr->StoreCarryItem(item->gameObject(), _data.DemandType);
     } else {
       world().Destroy(item->gameObject());
     }
   }
-  _carrys.clear();
+  _carrys.Clear();
   world().Destroy(gameObject());
 }
 
 CarryType Customer::GetDemandType() { return _data.DemandType; }
 
-std::vector<CarryItem*> Customer::HeldItems() const {
-  std::vector<CarryItem*> out;
-  for (const Ref<CarryItem>& ref : _carrys)
-    if (CarryItem* item = ref.Get()) out.push_back(item);
-  return out;
-}
+std::vector<CarryItem*> Customer::HeldItems() const { return _carrys.Items(); }
 
 void Customer::SetAnimBool(const char* name, bool value) {
   if (Animator* anim = _charactorAnim.Get()) anim->SetBool(name, value);

@@ -19,6 +19,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "carry/ItemStack.h"
 #include "data/DataCells.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -81,7 +82,7 @@ class Customer : public Component {
   // [SECTION] For tests and the frontend
   bool IsReady() const { return _ready; }
   int Amount() const { return _amount; }
-  int HeldCount() const { return static_cast<int>(_carrys.size()); }
+  int HeldCount() const { return _carrys.Size(); }
   int RaisedCount() const { return _raised; }
   bool HasPaid() const { return _paid; }
   bool IsStanding() const { return _stopMove; }
@@ -93,7 +94,7 @@ class Customer : public Component {
   virtual Routine CarryIntoHands(int index);
   Routine WaitToHurry();
   void SetAnimBool(const char* name, bool value);
-  bool Holding() const { return !_carrys.empty(); }
+  bool Holding() const { return _carrys.Size() > 0; }
   // The order is complete: bubble hidden, paid, sent away. Runs once.
   void CompleteOrder();
 
@@ -102,7 +103,7 @@ class Customer : public Component {
   bool _ready = false;
   int _amount = 0;
   ShopperDataCell _data;
-  std::vector<Ref<CarryItem>> _carrys;
+  ItemStack _carrys;  // in held order; an item destroyed meanwhile keeps its place as a hole
   bool _readyEnd = false;
   float _moveSpeed = 5.0f;
   Ref<PathFinder> _seeker;
@@ -112,7 +113,7 @@ class Customer : public Component {
   int _curPathPoint = 0;
   bool _stopMove = true;
   glm::quat _bubleRatation{0.9848078f, 0.17364816f, 0.0f, 0.0f};  // (w, x, y, z): 20 degrees about x
-  float _carryHeight = 0;
+  int _laid = 0;           // items laid in the hands so far: the next one's slot
   int _raised = 0;         // items raised into the hands so far, in held order
   bool _raising = false;   // a raising run is going
   bool _paid = false;

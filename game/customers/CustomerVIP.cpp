@@ -18,8 +18,7 @@ void CustomerVIP::Init(const ShopperDataCell& data) {
 
 void CustomerVIP::GetClothes(const std::vector<CarryItem*>& clothes) {
   if (clothes.empty() || !clothes.front() || clothes.front()->Type != _data.DemandType) return;
-  for (CarryItem* item : clothes)
-    if (item) _carrys.emplace_back(item);
+  for (CarryItem* item : clothes) _carrys.Push(item);
   UpdateBubble();
 }
 
@@ -32,14 +31,14 @@ void CustomerVIP::CheckSatisfied() {
   // Two hand-overs close together each start a check; only the first may start the flight.
   if (_flying || HeldCount() < 1 || HeldCount() != _amount) return;
   _flying = true;
-  std::reverse(_carrys.begin(), _carrys.end());
+  _carrys.Reverse();
   if (gameObject()->activeInHierarchy()) StartCoroutine(CarryIntoHands(0));
 }
 
 Routine CustomerVIP::CarryIntoHands(int index) {
   for (int i = index;; ++i) {
     if (i < HeldCount()) {
-      if (CarryItem* item = _carrys[static_cast<size_t>(i)].Get()) {
+      if (CarryItem* item = _carrys.At(i)) {
         GameObject* hands = _ClothesRoot.Get() ? _ClothesRoot.Get() : gameObject();
         Ref<GameObject> handsRef(hands);
         Ref<CarryItem> itemRef(item);
@@ -76,10 +75,9 @@ bool IsUnder(const GameObject* o, const GameObject* root) {
 
 void CustomerVIP::OnMoveCompelete() {
   // Items whose flight was cut short are not children yet: they leave with the VIP all the same.
-  for (const Ref<CarryItem>& ref : _carrys)
-    if (CarryItem* item = ref.Get(); item && !IsUnder(item->gameObject(), gameObject()))
-      world().Destroy(item->gameObject());
-  _carrys.clear();
+  for (CarryItem* item : _carrys.Items())
+    if (!IsUnder(item->gameObject(), gameObject())) world().Destroy(item->gameObject());
+  _carrys.Clear();
   world().Destroy(gameObject());
 }
 

@@ -35,9 +35,8 @@ void Donator::Init(int carryCount) {
     GameObject* obj = mgr.GetCarryItem(hands, CarryType::CleanClothes);
     CarryItem* item = obj ? obj->GetComponent<CarryItem>() : nullptr;
     if (!item) break;  // the pool has logged it; the donor brings what it has
-    obj->transform().localPosition = glm::vec3(0, 1, 0) * _carryHeight;
-    _carryHeight += item->Thickness;
-    _carrys.emplace_back(item);
+    obj->transform().localPosition = _carrys.SlotPosition(*item, _carrys.Size());
+    _carrys.Push(item);
   }
   const std::vector<MachineCell*> boxes = MachineMgr::Instance().GetIdleWorkMachine(MachineType::OnlineMachine);
   if (boxes.empty()) {
@@ -52,10 +51,8 @@ void Donator::Init(int carryCount) {
 bool Donator::TryDonation(std::vector<CarryItem*>& items) {
   items.clear();
   if (!_ready) return false;
-  for (const Ref<CarryItem>& ref : _carrys)
-    if (CarryItem* item = ref.Get()) items.push_back(item);
-  _carrys.clear();
-  _carryHeight = 0;
+  items = _carrys.Items();
+  _carrys.Clear();
   return true;
 }
 
@@ -92,7 +89,7 @@ void Donator::FixedUpdate() {
     CheckLastPoint();
   }
   SetAnimBool("Walk", !_stopMove);
-  SetAnimBool("Holding", !_carrys.empty());
+  SetAnimBool("Holding", _carrys.Size() > 0);
 }
 
 void Donator::CheckLastPoint() {
@@ -119,10 +116,9 @@ void Donator::OnCompeleted() {
 
 void Donator::ReturnCarrys() {
   GameMgr* mgr = GameMgr::Current();
-  for (const Ref<CarryItem>& ref : _carrys)
-    if (CarryItem* item = ref.Get(); item && mgr) mgr->StoreCarryItem(item->gameObject(), item->Type);
-  _carrys.clear();
-  _carryHeight = 0;
+  if (mgr)
+    for (CarryItem* item : _carrys.Items()) mgr->StoreCarryItem(item->gameObject(), item->Type);
+  _carrys.Clear();
 }
 
 void Donator::SetAnimBool(const char* name, bool value) {

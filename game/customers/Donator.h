@@ -11,6 +11,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "carry/ItemStack.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/nav/Navigation.h"
@@ -43,7 +44,7 @@ class Donator : public Component {
   // [SECTION] For tests and the frontend
   bool IsReady() const { return _ready; }
   bool IsStanding() const { return _stopMove; }
-  int CarryCount() const { return static_cast<int>(_carrys.size()); }
+  int CarryCount() const { return _carrys.Size(); }
 
  private:
   void DoPath(glm::vec3 target, OnPathArrived onPathArrived);
@@ -62,8 +63,7 @@ class Donator : public Component {
   int _curPathPoint = 0;
   bool _stopMove = true;
   OnPathArrived _onPathArrived;
-  std::vector<Ref<CarryItem>> _carrys;
-  float _carryHeight = 0;
+  ItemStack _carrys;  // clothes brought along, in the hands
   bool _ready = false;
 };
 

@@ -1,5 +1,7 @@
 #include "customers/MoneyPile.h"
 
+#include <algorithm>
+
 #include "carry/PlayerController.h"
 #include "shop/GameMgr.h"
 #include "save/SaveSystem.h"
@@ -7,6 +9,43 @@
 #include "presentation/AudioMgr.h"
 
 namespace suds {
+
+int MoneyPile::Lay(World& world, int amount, const Layout& layout) {
+  GameMgr* mgr = GameMgr::Current();
+  int laid = 0;
+  for (int made = 0; amount > 0; ++made) {
+    // The one bound on what a payment costs: objects past it would be time and memory, not play.
+    if (made == kMaxPerPayment) {
+      if (layout.pastCap) layout.pastCap(amount);
+      break;
+    }
+    GameObject* obj = mgr ? mgr->MoneyPool().Get(layout.root) : nullptr;
+    Money* money = obj ? obj->GetComponent<Money>() : nullptr;
+    if (!money) {
+      if (obj) mgr->MoneyPool().Store(obj);
+      if (layout.noObject) layout.noObject(amount);
+      break;
+    }
+    const int a = std::min(amount, Money::MaxAmount);
+    obj->transform().localPosition = layout.position ? layout.position(Count()) : glm::vec3(0.0f);
+    const glm::vec3 turn{0.0f, world.random().Range(-5.0f, 5.0f), 0.0f};
+    if (layout.worldTurn) {
+      obj->transform().SetEulerAngles(turn);
+    } else {
+      obj->transform().SetLocalEulerAngles(turn);
+    }
+    money->Amount = a;
+    Push(money);
+    laid += a;
+    amount -= a;
+  }
+  return laid;
+}
+
+void MoneyPile::PayPlayer(int credits) {
+  GameMgr* mgr = GameMgr::Current();
+  if (PlayerController* player = mgr ? mgr->Player.Get() : nullptr) player->GetMoney(credits);
+}
 
 std::vector<Money*> MoneyPile::Objects() const {
   std::vector<Money*> out;

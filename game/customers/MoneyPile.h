@@ -1,6 +1,11 @@
 #pragma once
-// MoneyPile: the money objects lying on a counter (the reception's and the VIP counter's), and the
-// collection run that sends them flying to the money display.
+// MoneyPile: the money objects lying on a counter (the reception's, the VIP counter's, the donation
+// box's), laying a payment out as objects, and the collection run that sends them flying to the
+// money display.
+//
+// Laying (Lay) turns an amount into objects of at most Money::MaxAmount credits each, taken from
+// the money pool and placed where the holder's layout says; the holder's CreatMoney calls it with
+// its differences (layout, turn space, what happens to credits no object carries).
 //
 // Popping takes the top object; its flight lasts kFlySeconds and, on landing, its credits go into
 // the player's purse and the object back to the money pool. The run pops one object per step
@@ -10,12 +15,15 @@
 #include <memory>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "core/Money.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 
 namespace suds {
 
+class GameObject;
 class World;
 
 class MoneyPile {
@@ -26,8 +34,27 @@ class MoneyPile {
   // purse, so a payment of any size (a hostile save's credit) costs bounded time and memory.
   static constexpr int kMaxPerPayment = 1000;
 
+  // How a holder lays a payment out.
+  struct Layout {
+    GameObject* root = nullptr;                    // [in] parent of the laid objects
+    std::function<glm::vec3(int index)> position;  // [in] local position of the index-th object
+    bool worldTurn = false;  // [in] the small random turn (+-5 degrees) is set in world space
+    // [in] credits past kMaxPerPayment objects; and credits left when the pool gives no money
+    // object (after one log line naming the holder). Unset: those credits are not paid here.
+    std::function<void(int credits)> pastCap;
+    std::function<void(int credits)> noObject;
+  };
+
+  // Lays `amount` credits out on the pile as `layout` says. Returns the credits laid on the pile
+  // (the rest went to the layout's callbacks). [Limits: at most kMaxPerPayment objects]
+  int Lay(World& world, int amount, const Layout& layout);
+  // Pays `credits` straight into the player's purse; nothing without a game manager or player.
+  static void PayPlayer(int credits);
+
   int Count() const { return static_cast<int>(_objects.size()); }
   void Push(Money* money) { _objects.emplace_back(money); }
+  // Forgets every object (they stay where they are).
+  void Clear() { _objects.clear(); }
   std::vector<Money*> Objects() const;
   bool Settled() const { return *_inFlight == 0; }
 

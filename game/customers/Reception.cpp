@@ -72,12 +72,13 @@ void Reception::OnCustomerTriggerStay(Collider* other) {
   const CarryType kind = customer->GetDemandType();
   ReceptionCarryArea* area = CarryArea(kind);
   if (ShopperMgr::Instance().GetCurrCustomer(kind) != customer || !area) return;
-  std::vector<Ref<CarryItem>>& stack = area->Carrys();
-  const int n = customer->CheckGetClothes(static_cast<int>(stack.size()), kind);
+  ItemStack& stack = area->Carrys();
+  const int n = customer->CheckGetClothes(stack.Count(), kind);
   std::vector<CarryItem*> list;
-  for (int i = 0; i < n && !stack.empty(); ++i) {
-    list.push_back(stack.back().Get());
-    stack.pop_back();
+  for (int i = 0; i < n; ++i) {
+    CarryItem* top = stack.Pop();
+    if (!top) break;
+    list.push_back(top);
   }
   customer->TryGetClothes(list);
 }
@@ -85,29 +86,16 @@ void Reception::OnCustomerTriggerStay(Collider* other) {
 // [SECTION] Money
 
 void Reception::CreatMoney(int Amount) {
-  GameMgr* mgr = GameMgr::Current();
-  for (int made = 0; Amount > 0; ++made) {
-    if (made == MoneyPile::kMaxPerPayment) {
-      if (mgr && mgr->Player) mgr->Player->GetMoney(Amount);
-      break;
-    }
-    GameObject* obj = mgr ? mgr->MoneyPool().Get(_MoneyRoot.Get() ? _MoneyRoot.Get() : gameObject()) : nullptr;
-    Money* money = obj ? obj->GetComponent<Money>() : nullptr;
-    if (!money) {
-      // No pile to lay it on: the credit goes straight to the purse rather than being lost.
-      Log::Error("Reception %s: no money object for %d credits; paid to the player directly", name().c_str(), Amount);
-      if (obj) mgr->MoneyPool().Store(obj);
-      if (mgr && mgr->Player) mgr->Player->GetMoney(Amount);
-      break;
-    }
-    const int a = std::min(Amount, Money::MaxAmount);
-    obj->transform().localPosition = CalculateMoneyLocalPos();
-    obj->transform().SetLocalEulerAngles({0.0f, world().random().Range(-5.0f, 5.0f), 0.0f});
-    money->Amount = a;
-    _Money.Push(money);
-    _creditsIn += a;
-    Amount -= a;
-  }
+  MoneyPile::Layout layout;
+  layout.root = _MoneyRoot.Get() ? _MoneyRoot.Get() : gameObject();
+  layout.position = [this](int) { return CalculateMoneyLocalPos(); };
+  layout.pastCap = MoneyPile::PayPlayer;
+  layout.noObject = [this](int credits) {
+    // No pile to lay it on: the credit goes straight to the purse rather than being lost.
+    Log::Error("Reception %s: no money object for %d credits; paid to the player directly", name().c_str(), credits);
+    MoneyPile::PayPlayer(credits);
+  };
+  _creditsIn += _Money.Lay(world(), Amount, layout);
   if (gameObject()->activeInHierarchy()) StartCoroutine(Cold());
 }
 

@@ -42,7 +42,7 @@ void ReceptionCarryArea::Start() {
   GameObject* parent = gameObject()->parent();
   _reception = parent ? parent->GetComponentInParent<Reception>() : nullptr;
   if (!_reception) Log::Error("ReceptionCarryArea %s: no reception above it; it takes nothing", name().c_str());
-  _carrys.clear();
+  _carrys.Clear();
   if (GameObject* icon = Icon.Get()) icon->SetActive(false);
 }
 
@@ -54,14 +54,12 @@ void ReceptionCarryArea::Update() {
     if (GameObject* icon = Icon.Get()) icon->SetActive(true);
 }
 
-std::vector<Ref<CarryItem>>& ReceptionCarryArea::Carrys() {
-  std::erase_if(_carrys, [](const Ref<CarryItem>& r) { return !r; });
+ItemStack& ReceptionCarryArea::Carrys() {
+  _carrys.Prune();
   return _carrys;
 }
 
-int ReceptionCarryArea::Count() const {
-  return static_cast<int>(std::count_if(_carrys.begin(), _carrys.end(), [](const Ref<CarryItem>& r) { return bool(r); }));
-}
+int ReceptionCarryArea::Count() const { return _carrys.Count(); }
 
 void ReceptionCarryArea::OnTriggerStay(Collider* other) {
   if (!other) return;
@@ -76,19 +74,12 @@ void ReceptionCarryArea::OnTriggerStay(Collider* other) {
   Role* carrier = _player.Get();
   Reception* reception = _reception.Get();
   if (!carrier || !reception) return;
-  const int held = static_cast<int>(Carrys().size());
+  const int held = Carrys().Count();
   if (held >= reception->Maxput || !carrier->CheckCarry(Type)) return;
   std::vector<CarryItem*> list;
   carrier->TryGiveCarry(list, Type, reception->Maxput - held, true, false);
-  GameObject* root = CarryRoot.Get() ? CarryRoot.Get() : gameObject();
-  for (size_t i = 0; i < list.size(); ++i) {
-    CarryItem* item = list[i];
-    if (!item) continue;
-    item->gameObject()->SetParent(root, true);
-    const float height = item->Thickness * static_cast<float>(held + static_cast<int>(i));
-    world().tweens().LocalMove(item->gameObject(), glm::vec3(0, 1, 0) * height, kGlideSeconds);
-    _carrys.emplace_back(item);
-  }
+  _carrys.SetAnchor(CarryRoot.Get(), gameObject());
+  for (CarryItem* item : list) _carrys.GlideIn(item, world().tweens());
 }
 
 void ReceptionCarryArea::OnTriggerExit(Collider* /*other*/) { _player = nullptr; }

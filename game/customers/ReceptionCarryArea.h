@@ -5,8 +5,7 @@
 // porter: a body tagged "AIPlayer") standing in its volume hands over as many items of that kind
 // as there is room for, in one go. It becomes Active, and shows its Icon, once a machine that
 // makes its kind is active; it never gives items back to carriers.
-#include <vector>
-
+#include "carry/ItemStack.h"
 #include "data/Enums.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -24,7 +23,7 @@ MachineType ActivatingMachineType(CarryType type);
 class ReceptionCarryArea : public Component {
   SUDS_COMPONENT(ReceptionCarryArea)
  public:
-  static constexpr float kGlideSeconds = 0.2f;
+  static constexpr float kGlideSeconds = ItemStack::kGlideSeconds;
 
   CarryType Type = CarryType::Empty;
   Ref<GameObject> CarryRoot;
@@ -37,14 +36,14 @@ class ReceptionCarryArea : public Component {
   void OnTriggerStay(Collider* other) override;
   void OnTriggerExit(Collider* other) override;
 
-  // The held items, bottom first; destroyed ones are dropped.
-  std::vector<Ref<CarryItem>>& Carrys();
+  // The held items on CarryRoot; destroyed ones are dropped.
+  ItemStack& Carrys();
   int Count() const;
   Reception* GetReception() const { return _reception.Get(); }
 
  private:
   Ref<Reception> _reception;
-  std::vector<Ref<CarryItem>> _carrys;
+  ItemStack _carrys;
   Ref<Role> _player;
 };
 

@@ -79,18 +79,14 @@ void VIPReception::OnTriggerStay(Collider* other) {
 void VIPReception::OnTriggerExit(Collider* other) {
   if (!other || !other->gameObject()->CompareTag("VIPCustomer")) return;
   _vip = Ref<CustomerVIP>();
-  _cacheItems.clear();
+  _cacheItems.Clear();
 }
 
 void VIPReception::LayOnCounter(const std::vector<CarryItem*>& items) {
-  GameObject* top = _carryRoot.Get() ? _carryRoot.Get() : gameObject();
-  for (CarryItem* item : items) {
-    if (!item) continue;
-    const float height = item->Thickness * static_cast<float>(_cacheItems.size());
-    item->gameObject()->SetParent(top, true);
-    world().tweens().LocalMove(item->gameObject(), glm::vec3(0.0f, height, 0.0f), kLayGlide);
-    _cacheItems.emplace_back(item);
-  }
+  _cacheItems.SetAnchor(_carryRoot.Get(), gameObject());
+  ItemStack::Glide glide;
+  glide.seconds = kLayGlide;
+  for (CarryItem* item : items) _cacheItems.GlideIn(item, world().tweens(), glide);
 }
 
 Routine VIPReception::MoveComplete() {
@@ -101,30 +97,18 @@ Routine VIPReception::MoveComplete() {
 // [SECTION] Money
 
 void VIPReception::CreatMoney(int Amount) {
-  GameMgr* mgr = GameMgr::Current();
-  GameObject* root = _moneyRoot.Get() ? _moneyRoot.Get() : gameObject();
-  for (int made = 0; Amount > 0; ++made) {
-    if (made == MoneyPile::kMaxPerPayment) {
-      if (mgr && mgr->Player) mgr->Player->GetMoney(Amount);
-      break;
-    }
-    GameObject* obj = mgr ? mgr->MoneyPool().Get(root) : nullptr;
-    Money* money = obj ? obj->GetComponent<Money>() : nullptr;
-    if (!money) {
-      // No pile to lay it on: the credit goes straight to the purse rather than being lost.
-      Log::Error("VIPReception %s: no money object for %d credits; paid to the player directly", name().c_str(),
-                 Amount);
-      if (obj) mgr->MoneyPool().Store(obj);
-      if (mgr && mgr->Player) mgr->Player->GetMoney(Amount);
-      break;
-    }
-    const int a = std::min(Amount, Money::MaxAmount);
-    obj->transform().localPosition = CalculateMoneyLocalPos();
-    obj->transform().SetEulerAngles({0.0f, world().random().Range(-5.0f, 5.0f), 0.0f});
-    money->Amount = a;
-    _moneyObjs.Push(money);
-    Amount -= a;
-  }
+  MoneyPile::Layout layout;
+  layout.root = _moneyRoot.Get() ? _moneyRoot.Get() : gameObject();
+  layout.position = [this](int) { return CalculateMoneyLocalPos(); };
+  layout.worldTurn = true;
+  layout.pastCap = MoneyPile::PayPlayer;
+  layout.noObject = [this](int credits) {
+    // No pile to lay it on: the credit goes straight to the purse rather than being lost.
+    Log::Error("VIPReception %s: no money object for %d credits; paid to the player directly", name().c_str(),
+               credits);
+    MoneyPile::PayPlayer(credits);
+  };
+  _moneyObjs.Lay(world(), Amount, layout);
 }
 
 glm::vec3 VIPReception::CalculateMoneyLocalPos() {

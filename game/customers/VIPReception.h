@@ -19,6 +19,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "carry/ItemStack.h"
 #include "customers/MoneyPile.h"
 #include "machines/MachineCell.h"
 #include "platform/Ref.h"
@@ -57,7 +58,7 @@ class VIPReception : public MachineCell {
   CustomerVIP* Vip() const { return _vip.Get(); }
   int PileCount() const { return _moneyObjs.Count(); }
   std::vector<Money*> PileObjects() const { return _moneyObjs.Objects(); }
-  int CachedCount() const { return static_cast<int>(_cacheItems.size()); }
+  int CachedCount() const { return _cacheItems.Size(); }
   bool InPop() const { return _inPop; }
 
  private:
@@ -69,7 +70,7 @@ class VIPReception : public MachineCell {
   bool _inPop = false;
   MoneyPile _moneyObjs;
   Ref<CustomerVIP> _vip;
-  std::vector<Ref<CarryItem>> _cacheItems;
+  ItemStack _cacheItems;
 };
 
 }  // namespace suds

@@ -15,17 +15,13 @@ void ClothesArea::OnTriggerStay(Collider* other) {
   Role* role = machine ? CarrierOfBody(other, false) : nullptr;
   if (!role || _clothesInPop > 0) return;
   _player = role;
-  _clothesInPop = role->TryGetCarry(static_cast<int>(machine->OutCells.size()), machine->outType);
+  _clothesInPop = role->TryGetCarry(machine->OutCells.Count(), machine->outType);
   if (_clothesInPop <= 0) {
     _clothesInPop = 0;
     return;
   }
   if (other->gameObject()->CompareTag("Player")) AudioMgr::PlayClothesGot();
-  for (; _clothesInPop > 0 && !machine->OutCells.empty(); --_clothesInPop) {
-    CarryItem* item = machine->OutCells.back();
-    machine->OutCells.pop_back();
-    role->GetCarry(item);
-  }
+  role->TakeFrom(machine->OutCells, _clothesInPop);
   _clothesInPop = 0;
 }
 

@@ -77,7 +77,9 @@ void DryMachine::Start() {
   imgWashingProgress = FindOn<Image>(_WashingProgress);
   leftTime = 0;
   if (Image* img = imgWashingProgress.Get()) img->SetFillAmount(0);
-  OutCells.clear();
+  OutCells.Clear();
+  OutCells.SetAnchor(_Root_Clothes.Get(), gameObject());
+  PutCells.SetAnchor(gameObject());
   SetActive(_ClearTip, false);
   // Breakdowns are not saved: every start begins with the machine whole and its spot hidden.
   if (MalfunctionCell* spot = malfunctionCell.Get()) spot->gameObject()->SetActive(false);
@@ -109,19 +111,16 @@ void DryMachine::OnRoleStay(Role* role) {
 void DryMachine::PushCarryIntoMachine(const std::vector<CarryItem*>& items) {
   if (items.empty()) return;
   clothesInWash += static_cast<int32_t>(items.size());
-  Ref<DryMachine> self = this;
-  for (CarryItem* item : items) {
-    GameObject* obj = item->gameObject();
-    obj->SetParent(gameObject(), true);
-    Ref<CarryItem> moving = item;
-    world().tweens().LocalMove(obj, glm::vec3(0.0f), kLoadGlideSeconds, [self, moving] {
-      DryMachine* machine = self.Get();
-      CarryItem* arrived = moving.Get();
-      if (!machine || !arrived) return;
-      if (GameObject* park = machine->_Washing_Clothes.Get()) arrived->gameObject()->SetParent(park, true);
-      machine->PutCells.push_back(arrived);
-    });
-  }
+  // Into the drum, then parked where the load waits out the wash (the stack goes with the machine,
+  // so the callback never outlives it).
+  ItemStack::Glide glide;
+  glide.seconds = kLoadGlideSeconds;
+  glide.heap = true;
+  glide.joinOnArrival = true;
+  glide.arrived = [this](CarryItem& arrived) {
+    if (GameObject* park = _Washing_Clothes.Get()) arrived.gameObject()->SetParent(park, true);
+  };
+  for (CarryItem* item : items) PutCells.GlideIn(item, world().tweens(), glide);
   if (clothesInWash == Maxput) TryStartWashClothes();
 }
 
@@ -144,7 +143,7 @@ void DryMachine::Update() {
     }
   }
   ShowAmountTip();
-  SetActive(_ClearTip, !OutCells.empty());
+  SetActive(_ClearTip, !OutCells.Empty());
 }
 
 void DryMachine::ShowAmountTip() {
@@ -155,20 +154,15 @@ void DryMachine::ShowAmountTip() {
 }
 
 void DryMachine::FinishWash() {
-  const int32_t room = Maxout - static_cast<int32_t>(OutCells.size());
+  const int32_t room = Maxout - OutCells.Count();
   if (room <= 0) return;
   // Only items that have finished gliding in can come out; the rest follow next frame.
-  const int32_t n = std::min({clothesInWash, room, static_cast<int32_t>(PutCells.size())});
+  const int32_t n = std::min({clothesInWash, room, PutCells.Count()});
   clothesInWash -= n;
   for (int32_t i = 0; i < n; ++i) {
-    CarryItem* input = PutCells.back();
-    PutCells.pop_back();
-    CarryItem* output = Convert(input);
-    GameObject* obj = output->gameObject();
-    obj->transform().localRotation = glm::quat(1, 0, 0, 0);
-    obj->transform().localPosition =
-        glm::vec3(0, 1, 0) * output->Thickness * static_cast<float>(OutCells.size());
-    OutCells.push_back(output);
+    CarryItem* input = PutCells.Pop();
+    if (!input) break;
+    OutCells.Place(Convert(input));
   }
   if (clothesInWash > 0) return;
   if (!malfunctionCell || !MachineMgr::Instance().MachineBroketable) StateChange(MachineState::Idle);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "carry/ItemStack.h"
 #include "data/Enums.h"
 #include "machines/MachineCell.h"
 #include "platform/Ref.h"
@@ -44,21 +45,21 @@ class DryMachine : public MachineCell {
   Ref<MalfunctionCell> malfunctionCell;
   Ref<Text> CarryAmountTip;         // content: label on CarryAmountTipObj, "n/Maxput"
   Ref<GameObject> CarryAmountTipObj;  // content: holder of that label, shown for a partial load
-  std::vector<CarryItem*> OutCells;  // finished items, back() is the top
-  std::vector<CarryItem*> PutCells;  // loaded items that have arrived, back() is the top
+  ItemStack OutCells;  // finished items on _Root_Clothes
+  ItemStack PutCells;  // loaded items: they glide into the machine, then wait on _Washing_Clothes
 
   void DeclareFields(FieldList& fields) override;
   void Start() override;
   void Update() override;
   void LoadData(const MachineDataCell& data) override;
 
-  int GetOutCount() override { return static_cast<int>(OutCells.size()); }
-  bool CheckOutCount() override { return !OutCells.empty(); }
-  bool HaveOutcome() override { return !OutCells.empty(); }
+  int GetOutCount() override { return OutCells.Count(); }
+  bool CheckOutCount() override { return !OutCells.Empty(); }
+  bool HaveOutcome() override { return !OutCells.Empty(); }
   glm::vec3 GetOutCellPos() override;
   glm::vec3 GetPutCellPos() override;
   bool CheckPutFull() override { return clothesInWash >= Maxput; }
-  bool CheckOutFull() override { return static_cast<int32_t>(OutCells.size()) >= Maxout; }
+  bool CheckOutFull() override { return OutCells.Count() >= Maxout; }
   CarryType GetOutcomeType() override { return outType; }
   CarryType GetIncomeType() override { return putType; }
 

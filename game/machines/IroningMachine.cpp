@@ -35,14 +35,6 @@ float PlayerSecondsFor(CarryType outType, const ConfigData& c) {
   }
 }
 
-// Lays `item` on a stack under `root`: the n-th item rests n thicknesses above the base.
-void PlaceOnStack(CarryItem* item, GameObject* root, size_t countWithIt) {
-  GameObject* obj = item->gameObject();
-  if (root) obj->SetParent(root, true);
-  obj->transform().localRotation = glm::quat(1, 0, 0, 0);
-  obj->transform().localPosition = glm::vec3(0, 1, 0) * item->Thickness * static_cast<float>(countWithIt);
-}
-
 }  // namespace
 
 void RegisterBenchComponents(ComponentRegistry& registry) {
@@ -72,9 +64,13 @@ void IroningMachine::Start() {
   imgWashingProgress = holder ? holder->GetComponentInChildren<Image>(true) : nullptr;
   leftTime = WashTime;
   if (Image* img = imgWashingProgress.Get()) img->SetFillAmount(0);
-  PutCells.clear();
-  OutCells.clear();
-  _tempPutList.clear();
+  PutCells.Clear();
+  OutCells.Clear();
+  // A bench's stacks start one item up: the n-th item rests n + 1 thicknesses above its root.
+  PutCells.SetAnchor(PutRoot.Get(), gameObject());
+  PutCells.SetFirstSlot(1);
+  OutCells.SetAnchor(OutRoot.Get(), gameObject());
+  OutCells.SetFirstSlot(1);
   StateChange(MachineState::Idle);
 }
 
@@ -89,7 +85,7 @@ glm::vec3 IroningMachine::GetPutCellPos() {
 }
 
 bool IroningMachine::CheckPutFull() {
-  return static_cast<int32_t>(PutCells.size() + _tempPutList.size()) >= Maxput;
+  return PutCells.Count() + PutCells.Arriving() >= Maxput;
 }
 
 bool IroningMachine::HasActiveWorker() const {
@@ -112,27 +108,14 @@ void IroningMachine::StateChange(MachineState machineState) {
 // [SECTION] Bringing items
 
 void IroningMachine::GetClothes(Role* player) {
-  const int wanted = Maxput - static_cast<int>(PutCells.size() + _tempPutList.size());
+  const int wanted = Maxput - (PutCells.Count() + PutCells.Arriving());
   if (wanted <= 0 || !player) return;
   std::vector<CarryItem*> items;
   if (!player->TryGiveCarry(items, PutType, wanted, true, true)) return;
-  GameObject* root = PutRoot.Get() ? PutRoot.Get() : gameObject();
-  Ref<IroningMachine> self = this;
-  for (CarryItem* item : items) {
-    item->gameObject()->SetParent(root, true);
-    _tempPutList.push_back(item);
-    const float height = item->Thickness * static_cast<float>(PutCells.size() + _tempPutList.size());
-    Ref<CarryItem> moving = item;
-    world().tweens().LocalMove(item->gameObject(), glm::vec3(0, 1, 0) * height, kPutGlideSeconds, [self, moving] {
-      IroningMachine* bench = self.Get();
-      CarryItem* arrived = moving.Get();
-      if (!bench || !arrived) return;
-      auto it = std::find(bench->_tempPutList.begin(), bench->_tempPutList.end(), arrived);
-      if (it == bench->_tempPutList.end()) return;
-      bench->_tempPutList.erase(it);
-      bench->PutCells.push_back(arrived);
-    });
-  }
+  ItemStack::Glide glide;
+  glide.seconds = kPutGlideSeconds;
+  glide.joinOnArrival = true;
+  for (CarryItem* item : items) PutCells.GlideIn(item, world().tweens(), glide);
 }
 
 // [SECTION] Working
@@ -140,7 +123,7 @@ void IroningMachine::GetClothes(Role* player) {
 void IroningMachine::Update() {
   // The player pauses the bench by setting State directly; bring the looks in line.
   if (State != _shownState) StateChange(State);
-  if (HasActiveWorker() && !PutCells.empty() && static_cast<int32_t>(OutCells.size()) < Maxout)
+  if (HasActiveWorker() && !PutCells.Empty() && OutCells.Count() < Maxout)
     StateChange(MachineState::Working);
   if (State == MachineState::Working) {
     StartItemIfFresh();
@@ -164,13 +147,12 @@ void IroningMachine::StartItemIfFresh() {
   // Keyed on the empty hands rather than on leftTime == _workTime: a frame with no time (a paused
   // game) or a placed WashTime other than 1 s must neither lift a second item nor skip the first.
   if (!TakesItemAtStart() || WorkingClothes) return;
-  if (PutCells.empty()) {
+  CarryItem* item = PutCells.Pop();
+  if (!item) {
     // Nothing to work: going on would make an item out of nothing.
     StateChange(MachineState::Idle);
     return;
   }
-  CarryItem* item = PutCells.back();
-  PutCells.pop_back();
   WorkingClothes = item;
   GameObject* root = _WorkingClothRoot.Get() ? _WorkingClothRoot.Get() : gameObject();
   item->gameObject()->SetParent(root, true);
@@ -179,8 +161,8 @@ void IroningMachine::StartItemIfFresh() {
 }
 
 void IroningMachine::FinishItem() {
-  if (CarryItem* output = MakeOutput()) PlaceOnStack(output, OutRoot.Get(), OutCells.size());
-  if (PutCells.empty() || static_cast<int32_t>(OutCells.size()) >= Maxout) {
+  if (CarryItem* output = MakeOutput()) OutCells.Place(output);
+  if (PutCells.Empty() || OutCells.Count() >= Maxout) {
     if (!HasActiveWorker()) {
       if (PlayerController* player = GameMgr::Instance().Player.Get()) player->StopWork();
     }
@@ -196,7 +178,6 @@ CarryItem* IroningMachine::MakeOutput() {
   if (OutType == CarryType::IroningClothes) {
     if (!input) return nullptr;  // nothing was on the board
     input->SetType(CarryType::IroningClothes);  // the same clothes, now ironed
-    OutCells.push_back(input);
     return input;
   }
   if (OutType == CarryType::CleanShoes || OutType == CarryType::CleanBag) {
@@ -205,21 +186,18 @@ CarryItem* IroningMachine::MakeOutput() {
     if (!made) {
       // Keeping the worked item beats losing it.
       input->SetType(OutType);
-      OutCells.push_back(input);
       return input;
     }
     GameMgr::Instance().StoreCarryItem(input->gameObject(), PutType);
-    OutCells.push_back(made);
     return made;
   }
   // Sewing: the cloth stays on the put stack until it is finished.
-  if (PutCells.empty()) return nullptr;
-  CarryItem* cloth = PutCells.back();
+  CarryItem* cloth = PutCells.Top();
+  if (!cloth) return nullptr;
   CarryItem* made = NewPooledItem(OutType);
   if (!made) return nullptr;  // the cloth stays for the next try
-  PutCells.pop_back();
+  PutCells.Pop();
   GameMgr::Instance().StoreCarryItem(cloth->gameObject(), cloth->Type);
-  OutCells.push_back(made);
   return made;
 }
 

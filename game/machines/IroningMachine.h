@@ -4,7 +4,8 @@
 // first, then IroningMachineAreas.h (its two trigger volumes) and staff/Worker.h.
 //
 // [SECTION] The cycle
-//   items of PutType glide 0.2 s from a carrier onto the put stack (PutCells); while Working the
+//   items of PutType glide 0.2 s from a carrier onto the put stack (PutCells: counted by
+//   PutCells.Arriving() until they land); both stacks start one item up; while Working the
 //   current item counts down leftTime and comes out on the out stack (OutCells) as OutType. The
 //   ironing, shoe and bag benches lift the item off the put stack when they start it
 //   (WorkingClothes); the sewing bench takes it off only when it finishes. The bench goes Idle
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "carry/ItemStack.h"
 #include "data/Enums.h"
 #include "machines/MachineCell.h"
 #include "platform/ComponentRegistry.h"
@@ -51,9 +53,8 @@ class IroningMachine : public MachineCell {
   Ref<GameObject> OutRoot;            // content: base of the out stack
   Ref<GameObject> PutRoot;            // content: base of the put stack
   Ref<GameObject> PlayerRoot;         // content: where the player stands while working
-  std::vector<CarryItem*> _tempPutList;  // handed over, still gliding onto the put stack
-  std::vector<CarryItem*> PutCells;   // input on the bench, back() is the top
-  std::vector<CarryItem*> OutCells;   // finished items, back() is the top
+  ItemStack PutCells;                 // input on PutRoot; handed over items join when they land
+  ItemStack OutCells;                 // finished items on OutRoot
   CarryType PutType = CarryType::CleanClothes;    // content
   CarryType OutType = CarryType::IroningClothes;  // content
 
@@ -61,13 +62,13 @@ class IroningMachine : public MachineCell {
   void Start() override;
   void Update() override;
 
-  int GetOutCount() override { return static_cast<int>(OutCells.size()); }
-  bool CheckOutCount() override { return !OutCells.empty(); }
-  bool HaveOutcome() override { return !OutCells.empty(); }
+  int GetOutCount() override { return OutCells.Count(); }
+  bool CheckOutCount() override { return !OutCells.Empty(); }
+  bool HaveOutcome() override { return !OutCells.Empty(); }
   glm::vec3 GetOutCellPos() override;
   glm::vec3 GetPutCellPos() override;
   bool CheckPutFull() override;
-  bool CheckOutFull() override { return static_cast<int32_t>(OutCells.size()) >= Maxout; }
+  bool CheckOutFull() override { return OutCells.Count() >= Maxout; }
   CarryType GetOutcomeType() override { return OutType; }
   CarryType GetIncomeType() override { return PutType; }
 
@@ -87,7 +88,7 @@ class IroningMachine : public MachineCell {
  protected:
   void StartItemIfFresh();
   void FinishItem();
-  // The finished object for this bench's kind, pushed onto OutCells; null when nothing came out.
+  // The finished object for this bench's kind, laid on OutCells; null when nothing came out.
   CarryItem* MakeOutput();
   CarryItem* NewPooledItem(CarryType type);
   // Seconds of the next item, by OutType and who works.

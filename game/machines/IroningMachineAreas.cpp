@@ -76,17 +76,13 @@ void IroningOutArea::OnTriggerStay(Collider* other) {
   }
   Role* carrier = _player.Get();
   if (!carrier) return;
-  _clothesInPop = carrier->TryGetCarry(static_cast<int>(bench->OutCells.size()), bench->OutType);
+  _clothesInPop = carrier->TryGetCarry(bench->OutCells.Count(), bench->OutType);
   if (_clothesInPop <= 0) {
     _clothesInPop = 0;
     return;
   }
   if (isPlayer) AudioMgr::PlayClothesGot();
-  for (; _clothesInPop > 0 && !bench->OutCells.empty(); --_clothesInPop) {
-    CarryItem* item = bench->OutCells.back();
-    bench->OutCells.pop_back();
-    carrier->GetCarry(item);
-  }
+  carrier->TakeFrom(bench->OutCells, _clothesInPop);
   _clothesInPop = 0;
 }
 

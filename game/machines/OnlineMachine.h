@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "customers/MoneyPile.h"
 #include "machines/MachineCell.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -43,9 +44,9 @@ class OnlineMachine : public MachineCell {
   std::string ProfitText() const;
 
   // [SECTION] For tests and the frontend
-  int PileCount() const { return static_cast<int>(_Money.size()); }
+  int PileCount() const { return _Money.Count(); }
   bool InPop() const { return _inPop; }
-  std::vector<Money*> PileObjects() const;
+  std::vector<Money*> PileObjects() const { return _Money.Objects(); }
 
  protected:
   // The money earned since the stamp, up to Maxput, added to the credit and laid out.
@@ -58,10 +59,9 @@ class OnlineMachine : public MachineCell {
   float _interval = 60.0f;          // for subclasses: the donation box's donor interval
   float _time = 0;                  // for subclasses: the donation box's timer
   Ref<GameObject> _moneyRoot;       // content: base of the money pile
-  std::vector<Ref<Money>> _Money;   // the pile; back() is the top
+  MoneyPile _Money;                 // the pile
   bool _inPop = false;              // a collection is running
   Ref<Text> _ProfitTag;             // content, optional: shows the credit and the capacity
-  int _inFlight = 0;                // collected objects still flying to the display
 };
 
 }  // namespace suds

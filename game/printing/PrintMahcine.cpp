@@ -88,25 +88,23 @@ Routine PrintMahcine::CreateOutCell() {
       _zeroIntervalLogged = true;
       co_await NextFrame();
     }
-    if (static_cast<int32_t>(OutCells.size()) < Maxout && outType != CarryType::Empty) MakeOne();
+    if (OutCells.Count() < Maxout && outType != CarryType::Empty) MakeOne();
   }
 }
 
 void PrintMahcine::MakeOne() {
-  GameObject* root = _outCellsRoot ? _outCellsRoot.Get() : gameObject();
-  GameObject* made = GameMgr::Instance().GetCarryItem(root, outType);
+  OutCells.SetAnchor(_outCellsRoot.Get(), gameObject());
+  GameObject* made = GameMgr::Instance().GetCarryItem(OutCells.Anchor(), outType);
   CarryItem* item = made ? made->GetComponent<CarryItem>() : nullptr;
   if (!item) return;  // GameMgr has logged the kind without a pool
   item->SetColor(_colourantEnter ? _colourantEnter->GetColor() : CarryColor::Default);
-  made->transform().localRotation = glm::quat(1, 0, 0, 0);
-  made->transform().localPosition = glm::vec3(0, 1, 0) * item->Thickness * static_cast<float>(OutCells.size());
-  OutCells.push_back(item);
+  OutCells.Place(item);
 }
 
 // [SECTION] Output area
 
 void PrintMahcine::OnTrigerStayOutArea(Collider* other) {
-  if (!other || OutCells.empty()) return;
+  if (!other || OutCells.Empty()) return;
   Role* carrier = nullptr;
   if (other->tag() == "Player") {
     GameMgr* mgr = GameMgr::Current();
@@ -116,13 +114,7 @@ void PrintMahcine::OnTrigerStayOutArea(Collider* other) {
     carrier = other->gameObject()->GetComponent<Role>();
   }
   if (!carrier) return;
-  const int n = std::min(carrier->TryGetCarry(static_cast<int>(OutCells.size()), outType),
-                         static_cast<int>(OutCells.size()));
-  for (int i = 0; i < n; ++i) {
-    CarryItem* top = OutCells.back();
-    OutCells.pop_back();
-    carrier->GetCarry(top);
-  }
+  carrier->TakeFrom(OutCells, std::min(carrier->TryGetCarry(OutCells.Count(), outType), OutCells.Count()));
 }
 
 }  // namespace suds

@@ -10,6 +10,7 @@
 // empty-handed carrier takes from it) and is never saved.
 #include <vector>
 
+#include "carry/ItemStack.h"
 #include "data/Enums.h"
 #include "machines/MachineCell.h"
 #include "platform/Ref.h"
@@ -29,15 +30,15 @@ class PrintMahcine : public MachineCell {
 
   CarryType outType = CarryType::Empty;  // the kind being made; Empty while unconnected
   Ref<TriggerArea> outArea;              // content: the output area's relay
-  std::vector<CarryItem*> OutCells;      // finished pieces, back() is the top
+  ItemStack OutCells;                     // finished pieces on _outCellsRoot
 
   void DeclareFields(FieldList& fields) override;
   void Start() override;
 
-  int GetOutCount() override { return static_cast<int>(OutCells.size()); }
-  bool CheckOutCount() override { return !OutCells.empty(); }
+  int GetOutCount() override { return OutCells.Count(); }
+  bool CheckOutCount() override { return !OutCells.Empty(); }
   glm::vec3 GetOutCellPos() override;
-  bool CheckOutFull() override { return static_cast<int32_t>(OutCells.size()) >= Maxout; }
+  bool CheckOutFull() override { return OutCells.Count() >= Maxout; }
   CarryType GetOutcomeType() override { return outType; }
 
   // A body stays in the output area (every physics step).

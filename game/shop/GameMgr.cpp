@@ -276,7 +276,9 @@ void GameMgr::Update() {
   ShopperMgr::Instance().Update();
 }
 
-void GameMgr::OnDestroy() {
+void GameMgr::OnDestroy() { SaveAsClosing(); }
+
+void GameMgr::SaveAsClosing() {
   SaveSystem& save = world().Singleton<SaveSystem>();
   // A record that was never loaded is a blank one: writing it would wipe the player's progress.
   if (!save.loaded()) return;

@@ -83,6 +83,9 @@ class GameMgr : public Component {
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
+  // Writes the record as the game's end does. The end runs this; so does a page that is being
+  // hidden, since a browser may close a hidden tab without running anything more.
+  void SaveAsClosing();
   bool OnMessage(const std::string& method) override;
 
   // [SECTION] Items and prices

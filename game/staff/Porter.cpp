@@ -203,7 +203,8 @@ void Porter::OnGetCarrys() {
 
 CarryType Porter::GetCarryType() {
   PruneDestroyed();
-  _carryType = (_carryItems && !_carryItems->empty()) ? _carryItems->back()->Type : CarryType::Empty;
+  CarryItem* top = _pile.Top();
+  _carryType = top ? top->Type : CarryType::Empty;
   return _carryType;
 }
 

@@ -18,8 +18,7 @@ namespace suds {
 namespace {
 
 // The roster may hold plain pointers or references; the allotment only needs the porter.
-[[maybe_unused]] Porter* PorterOf(Porter* p) { return p; }
-[[maybe_unused]] Porter* PorterOf(const Ref<Porter>& p) { return p.Get(); }
+Porter* PorterOf(const Ref<Porter>& p) { return p.Get(); }
 
 // The first node holding `type`, or end.
 CarryCreatLink::const_iterator NodeOf(const CarryCreatLink& chain, CarryType type) {

@@ -8,6 +8,7 @@
 #include "machines/MachineMgr.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "staff/Porter.h"
 #include "staff/Worker.h"
 
 namespace suds {
@@ -17,15 +18,15 @@ namespace {
 bool Contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
 
 template <class T>
-bool Holds(const std::vector<T*>& list, const T* item) {
+bool Holds(const std::vector<Ref<T>>& list, const T* item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
 template <class T>
-std::vector<T*> WithoutNulls(const std::vector<T*>& list) {
-  std::vector<T*> kept;
+std::vector<Ref<T>> WithoutNulls(const std::vector<T*>& list) {
+  std::vector<Ref<T>> kept;
   for (T* item : list)
-    if (item) kept.push_back(item);
+    if (item) kept.emplace_back(item);
   return kept;
 }
 
@@ -119,7 +120,9 @@ std::vector<UpgradeDataCell> WorkerMgr::GetUnableUpgradeCells() const {
 }
 
 bool WorkerMgr::CheckWorkerUnLock(WorkerType kind) const {
-  for (const Worker* worker : ActiveWorkerList) {
+  for (const Ref<Worker>& ref : ActiveWorkerList) {
+    const Worker* worker = ref.Get();
+    if (!worker) continue;
     const UpgradeDataCell* row = upgradedatas.Find(worker->Id);
     if (row && row->WorkerType == kind) return false;
   }
@@ -156,27 +159,29 @@ void WorkerMgr::HirePorters(const UpgradeDataCell& row) {
     if (!PorterList.empty()) Log::Warn("WorkerMgr: porters cannot be hired yet; row %d hires nobody", row.Id);
     return;
   }
-  for (Porter* porter : PorterList) {
-    if (PorterId(porter) != row.Id || Holds(ActivePorterList, porter)) continue;
+  for (const Ref<Porter>& ref : PorterList) {
+    Porter* porter = ref.Get();
+    if (!porter || PorterId(porter) != row.Id || Holds(ActivePorterList, porter)) continue;
     PorterAlive(porter, row);
     // The first hire of an area fixes its base values; later hires leave them as they are.
     PorterCarryAmountByArea.try_emplace(row.GroupId, row.MaxCarry);
     PorterMoveSpeedByArea.try_emplace(row.GroupId, row.Speed);
-    ActivePorterList.push_back(porter);
+    ActivePorterList.emplace_back(porter);
   }
 }
 
 void WorkerMgr::HireBenchWorkers(const UpgradeDataCell& row) {
   float* rate = BenchRate(row.WorkerType);
-  for (Worker* worker : WorkerList) {
-    if (worker->Id != row.Id || Holds(ActiveWorkerList, worker)) continue;
+  for (const Ref<Worker>& ref : WorkerList) {
+    Worker* worker = ref.Get();
+    if (!worker || worker->Id != row.Id || Holds(ActiveWorkerList, worker)) continue;
     worker->Alive();
     if (rate && CheckWorkerUnLock(row.WorkerType)) {
       // Ironing keeps what upgrades bought before the first hire; the other kinds start afresh.
       const float share = row.Speed * kBenchRateFactor;
       *rate = row.WorkerType == WorkerType::IronWorker ? *rate + share : share;
     }
-    ActiveWorkerList.push_back(worker);
+    ActiveWorkerList.emplace_back(worker);
   }
 }
 

@@ -13,7 +13,8 @@
 //
 // [SECTION] Porters
 //   The porter class lives with the porters; this file reaches a porter only through the two
-//   hooks PorterId and PorterAlive, which the porter side sets before InitData. While they are
+//   hooks PorterId and PorterAlive (it holds porters by weak reference, nothing more), which the
+//   porter side sets before InitData. While they are
 //   unset a porter row hires nobody (the row still counts as bought).
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,7 @@
 
 #include "core/OrderedMap.h"
 #include "data/DataCells.h"
+#include "platform/Ref.h"
 
 namespace suds {
 
@@ -60,10 +62,11 @@ class WorkerMgr {
   std::map<int, int> PorterCarryAmountByArea;   // area -> items a porter there may carry
   std::map<int, float> PorterMoveSpeedByArea;   // area -> walking speed of its porters
   std::vector<int> LockedCellIds;  // rows on offer now (not bought, every prerequisite met)
-  std::vector<Worker*> WorkerList;        // every placed bench worker
-  std::vector<Worker*> ActiveWorkerList;  // hired bench workers, in order of hiring
-  std::vector<Porter*> PorterList;        // every placed porter and manager
-  std::vector<Porter*> ActivePorterList;  // hired porters and managers, in order of hiring
+  // Weak references: a placed worker or porter may be destroyed while the roster lives on.
+  std::vector<Ref<Worker>> WorkerList;        // every placed bench worker
+  std::vector<Ref<Worker>> ActiveWorkerList;  // hired bench workers, in order of hiring
+  std::vector<Ref<Porter>> PorterList;        // every placed porter and manager
+  std::vector<Ref<Porter>> ActivePorterList;  // hired porters and managers, in order of hiring
 
   // The porter side of a hire: the porter's scene-set hiring id, and bringing it to life with its
   // row (kind and area from the row).

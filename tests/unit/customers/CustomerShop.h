@@ -170,7 +170,7 @@ class CustomerShop : public ::testing::Test {
   // Lays items straight on the reception's carry area of their kind.
   void Stock(int n, CarryType type = CarryType::CleanClothes) {
     ReceptionCarryArea* area = reception->CarryArea(type);
-    for (CarryItem* item : MakeItems(n, type)) area->Carrys().emplace_back(item);
+    for (CarryItem* item : MakeItems(n, type)) area->Carrys().Push(item);
   }
   void MovePlayer(glm::vec3 to) { player->transform().SetPosition(to); }
   int Purse() const { return SaveData().Money; }

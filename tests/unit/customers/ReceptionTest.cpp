@@ -130,8 +130,8 @@ TEST_F(ReceptionTest, NeedQueriesPreferTheEmptiestAreasThenTheLongestQueue) {
   EXPECT_TRUE(reception->CheckPutFull(CarryType::IroningClothes)) << "an inactive area reads as full";
   iron->Active = pack->Active = true;  // their machines are not in this shop
   Stock(2, CarryType::CleanClothes);
-  for (CarryItem* item : MakeItems(2)) iron->Carrys().emplace_back(item);
-  for (CarryItem* item : MakeItems(10)) pack->Carrys().emplace_back(item);
+  for (CarryItem* item : MakeItems(2)) iron->Carrys().Push(item);
+  for (CarryItem* item : MakeItems(10)) pack->Carrys().Push(item);
   // Three customers want ironed clothes, one clean clothes.
   for (CarryType kind : {CarryType::IroningClothes, CarryType::IroningClothes, CarryType::IroningClothes,
                          CarryType::CleanClothes}) {
@@ -141,8 +141,8 @@ TEST_F(ReceptionTest, NeedQueriesPreferTheEmptiestAreasThenTheLongestQueue) {
   }
   EXPECT_EQ(reception->GetActiveCarryTypeMin(), CarryType::IroningClothes);
   EXPECT_THAT(reception->GetAllActiveCarryTypeMin(), ElementsAre(CarryType::CleanClothes, CarryType::IroningClothes));
-  for (CarryItem* item : MakeItems(8)) cleanArea->Carrys().emplace_back(item);
-  for (CarryItem* item : MakeItems(8)) iron->Carrys().emplace_back(item);
+  for (CarryItem* item : MakeItems(8)) cleanArea->Carrys().Push(item);
+  for (CarryItem* item : MakeItems(8)) iron->Carrys().Push(item);
   EXPECT_EQ(reception->GetActiveCarryTypeMin(), CarryType::Empty) << "every active area is full";
   EXPECT_THAT(reception->GetAllActiveCarryTypeMin(), IsEmpty());
 }

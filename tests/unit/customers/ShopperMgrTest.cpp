@@ -20,7 +20,7 @@ TEST_F(ShopperMgrTest, SpawnWaitShortensWithItemsWaitingAtTheCounter) {
     float seconds;
   };
   for (Case c : {Case{0, 60}, Case{5, 30}, Case{15, 15}}) {
-    cleanArea->Carrys().clear();
+    cleanArea->Carrys().Clear();
     Stock(c.waiting);
     EXPECT_FLOAT_EQ(shoppers().SpawnWait(CarryType::CleanClothes, 1), c.seconds) << c.waiting << " waiting";
   }

@@ -18,6 +18,7 @@
 #include "platform/LineRenderer.h"
 #include "platform/Shape.h"
 #include "platform/World.h"
+#include "presentation/HudLayout.h"
 
 namespace suds {
 namespace {
@@ -101,9 +102,11 @@ TEST_F(ScreenshotTest, ShippedShopShowsItsColoursWhereTheWorldPutsThem) {
     for (int x = 0; x < pic.width; x += 4) floorPixels += Near(PixelAt(pic, {x, y}), floorColour, 30);
   EXPECT_GT(floorPixels, (pic.width / 4) * (pic.height / 4) / 6);
 
-  // The money display sits on its light pill near the top-left corner.
-  const float s = 0.75f;  // HUD scale of a 360-line picture (its lower limit)
-  const Rgb pill = PixelAt(pic, {55 * s, 60 * s});
+  // The money display sits on its light pill near the top-left corner (at its right end: clear of
+  // the coin and the amount).
+  const ScreenRect counter = HudLayout::MoneyCounter(pic.width, pic.height);
+  EXPECT_LT(counter.max.x, pic.width / 2);
+  const Rgb pill = PixelAt(pic, {counter.max.x - 12, counter.centre().y});
   EXPECT_GT(pill.r + pill.g + pill.b, 3 * 180);
 
   // One instanced draw per kind and material, plus the HUD: well inside the budget.

@@ -107,7 +107,7 @@ TEST_F(Breakdown, AFinishedBatchBreaksTheMachineAndCoolsTheRollForThreeMinutes) 
   EXPECT_FALSE(BoolOf(w, "work"));
   EXPECT_TRUE(Spot(w)->gameObject()->activeSelf());
   EXPECT_FALSE(Spot(w)->Canvas->activeSelf());
-  EXPECT_EQ(w->OutCells.size(), 2u);  // the finished items still come out
+  EXPECT_EQ(w->OutCells.Count(), 2);  // the finished items still come out
   EXPECT_FALSE(mgr().MachineBroketable);
   EXPECT_TRUE(mgr().MachineBrokeClold);
 

@@ -25,7 +25,7 @@ TEST_F(DryMachineWash, APartialLoadWaitsShowingItsCountAndTheRestStartsTheWash) 
   EXPECT_TRUE(first->CheckEmpty());
   Seconds(0.3f);
   EXPECT_EQ(w->State, MachineState::Idle);
-  EXPECT_EQ(w->PutCells.size(), 4u);
+  EXPECT_EQ(w->PutCells.Count(), 4);
   EXPECT_TRUE(w->CarryAmountTipObj->activeSelf());
   EXPECT_EQ(w->CarryAmountTip->text(), "4/10");
 
@@ -57,29 +57,29 @@ TEST_F(DryMachineWash, FinishedItemsMoveOnlyAsFastAsTheOutputStackHasRoom) {
   TestWasher* w = AddWasher(10, 10, CarryType::DirtyClothes, CarryType::CleanClothes, 1.0f);
   TestCarrier* loader = AddCarrier("AIPlayer", {0, 0, 20});
   Frames(1);
-  for (int i = 0; i < 8; ++i) w->OutCells.push_back(NewItem(CarryType::CleanClothes));
+  for (int i = 0; i < 8; ++i) w->OutCells.Push(NewItem(CarryType::CleanClothes));
   Give(loader, CarryType::DirtyClothes, 10);
   w->OnRoleStay(loader);
   Seconds(1.2f);
 
-  EXPECT_EQ(w->OutCells.size(), 10u);
+  EXPECT_EQ(w->OutCells.Count(), 10);
   EXPECT_EQ(w->clothesInWash, 8);
   EXPECT_EQ(w->State, MachineState::Working);
   EXPECT_FLOAT_EQ(w->leftTime, 0.0f);
   EXPECT_FLOAT_EQ(w->imgWashingProgress->fillAmount(), 1.0f);
 
-  for (int i = 0; i < 5; ++i) w->OutCells.pop_back();
+  for (int i = 0; i < 5; ++i) w->OutCells.Pop();
   Frames(1);
-  EXPECT_EQ(w->OutCells.size(), 10u);
+  EXPECT_EQ(w->OutCells.Count(), 10);
   EXPECT_EQ(w->clothesInWash, 3);
   EXPECT_EQ(w->State, MachineState::Working);
 
-  w->OutCells.resize(4);
+  while (w->OutCells.Count() > 4) w->OutCells.Pop();
   Frames(1);
-  EXPECT_EQ(w->OutCells.size(), 7u);
+  EXPECT_EQ(w->OutCells.Count(), 7);
   EXPECT_EQ(w->clothesInWash, 0);
   EXPECT_EQ(w->State, MachineState::Idle);
-  EXPECT_TRUE(w->PutCells.empty());
+  EXPECT_TRUE(w->PutCells.Empty());
 }
 
 TEST_F(DryMachineWash, AWasherGivesBackTheSameObjectsCleanAndStackedOnItsRoot) {
@@ -91,9 +91,9 @@ TEST_F(DryMachineWash, AWasherGivesBackTheSameObjectsCleanAndStackedOnItsRoot) {
   w->OnRoleStay(c);
   Seconds(0.8f);
 
-  ASSERT_EQ(w->OutCells.size(), 3u);
-  for (size_t i = 0; i < 3; ++i) {
-    CarryItem* out = w->OutCells[i];
+  ASSERT_EQ(w->OutCells.Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    CarryItem* out = w->OutCells.At(i);
     EXPECT_NE(std::find(loaded.begin(), loaded.end(), out), loaded.end());
     EXPECT_EQ(out->Type, CarryType::CleanClothes);
     EXPECT_EQ(out->gameObject()->parent(), w->RootClothes());
@@ -112,8 +112,8 @@ TEST_F(DryMachineWash, OtherPairsSwapEachInputForANewPooledItemOfTheSameColour) 
   w->OnRoleStay(c);
   Seconds(0.8f);
 
-  ASSERT_EQ(w->OutCells.size(), 2u);
-  for (CarryItem* out : w->OutCells) {
+  ASSERT_EQ(w->OutCells.Count(), 2);
+  for (CarryItem* out : w->OutCells.Items()) {
     EXPECT_EQ(std::find(loaded.begin(), loaded.end(), out), loaded.end());
     EXPECT_EQ(out->Type, CarryType::DryShoes);
     EXPECT_EQ(out->Color, CarryColor::Green);
@@ -126,10 +126,10 @@ TEST_F(DryMachineWash, UnloadingTakesAllItFitsInOneStepAndManagersTakeNothing) {
   TestWasher* w = AddWasher(10, 10, CarryType::DirtyClothes, CarryType::CleanClothes);
   TestCarrier* manager = AddCarrier("AIManager", {3, 0, 0}, 10);
   Frames(1);
-  for (int i = 0; i < 5; ++i) w->OutCells.push_back(NewItem(CarryType::CleanClothes));
+  for (int i = 0; i < 5; ++i) w->OutCells.Push(NewItem(CarryType::CleanClothes));
   Frames(3);
   EXPECT_TRUE(manager->CheckEmpty());
-  EXPECT_EQ(w->OutCells.size(), 5u);
+  EXPECT_EQ(w->OutCells.Count(), 5);
 
   manager->transform().localPosition = {0, 0, 30};
   TestCarrier* porter = AddCarrier("AIPlayer", {0, 0, 40}, 3);
@@ -138,7 +138,7 @@ TEST_F(DryMachineWash, UnloadingTakesAllItFitsInOneStepAndManagersTakeNothing) {
   world.Tick(0.02f);  // the step it enters
   world.Tick(0.02f);  // its first stay: everything it can carry at once
   EXPECT_EQ(porter->CarryCount(), 3);
-  EXPECT_EQ(w->OutCells.size(), 2u);
+  EXPECT_EQ(w->OutCells.Count(), 2);
   Frames(3);
   EXPECT_EQ(porter->CarryCount(), 3);  // full: nothing more
 }

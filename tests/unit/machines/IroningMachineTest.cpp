@@ -140,7 +140,7 @@ class Bench : public MachineWorld {
   }
   // Items put straight onto the bench, as if they had glided in.
   void Load(CarryType t, int n) {
-    for (int i = 0; i < n; ++i) bench->PutCells.push_back(NewItem(t));
+    for (int i = 0; i < n; ++i) bench->PutCells.Push(NewItem(t));
   }
   void HireWorker(float rate) {
     worker->Alive();
@@ -168,32 +168,32 @@ TEST_F(Bench, ThePlayerIronsThreeClothesOneAfterTheOtherAndStopsWhenTheyRunOut) 
   player->transform().localPosition = kPutSpot;
   Frames(2);  // one physics step
   EXPECT_TRUE(player->CheckEmpty());
-  EXPECT_EQ(bench->_tempPutList.size(), 3u);
+  EXPECT_EQ(bench->PutCells.Arriving(), 3);
   EXPECT_EQ(bench->State, MachineState::Idle);  // nothing has landed yet
 
   Seconds(0.25f);  // landed; the next stay starts the work
   ASSERT_EQ(bench->State, MachineState::Working);
   EXPECT_TRUE(player->GetFlag("Ironing"));
   EXPECT_FALSE(iron->activeSelf());  // the iron is in the player's hand
-  EXPECT_EQ(bench->PutCells.size(), 2u);  // the first lies on the board
+  EXPECT_EQ(bench->PutCells.Count(), 2);  // the first lies on the board
 
   Seconds(1.0f);  // the first item runs for WashTime (1 s)
-  ASSERT_EQ(bench->OutCells.size(), 1u);
+  ASSERT_EQ(bench->OutCells.Count(), 1);
   EXPECT_FLOAT_EQ(bench->WorkTime(), 0.5f);
   Seconds(0.5f);
-  EXPECT_EQ(bench->OutCells.size(), 2u);
+  EXPECT_EQ(bench->OutCells.Count(), 2);
   Seconds(0.5f);
-  ASSERT_EQ(bench->OutCells.size(), 3u);
+  ASSERT_EQ(bench->OutCells.Count(), 3);
 
   EXPECT_EQ(bench->State, MachineState::Idle);
   EXPECT_FALSE(player->GetFlag("Ironing"));
   EXPECT_TRUE(iron->activeSelf());
   EXPECT_FALSE(bench->WorkingClothes);
-  for (CarryItem* item : bench->OutCells) {
+  for (CarryItem* item : bench->OutCells.Items()) {
     EXPECT_EQ(item->Type, CarryType::IroningClothes);
     EXPECT_NE(std::find(clothes.begin(), clothes.end(), item), clothes.end()) << "a new object came out";
   }
-  EXPECT_FLOAT_EQ(bench->OutCells[2]->transform().localPosition.y, 0.3f);  // three thicknesses up
+  EXPECT_FLOAT_EQ(bench->OutCells.At(2)->transform().localPosition.y, 0.3f);  // three thicknesses up
 }
 
 TEST_F(Bench, WalkingAwayPausesTheItemAndTheBoardItemStillLetsIroningResume) {
@@ -210,13 +210,13 @@ TEST_F(Bench, WalkingAwayPausesTheItemAndTheBoardItemStillLetsIroningResume) {
   Seconds(0.5f);
   EXPECT_FLOAT_EQ(bench->leftTime, left);
   EXPECT_FALSE(bench->imgWashingProgress->gameObject()->activeSelf());  // looks follow the pause
-  EXPECT_TRUE(bench->PutCells.empty());
+  EXPECT_TRUE(bench->PutCells.Empty());
 
   // An item on the board is something to work on for ironing, not for sewing.
   EXPECT_FALSE(player->TrySewing(bench));
   EXPECT_TRUE(player->TryIroning(bench));
   Seconds(left + 0.05f);
-  EXPECT_EQ(bench->OutCells.size(), 1u);
+  EXPECT_EQ(bench->OutCells.Count(), 1);
 }
 
 TEST_F(Bench, NothingToWorkOnRefusesTheStartAndShowsTheHint) {
@@ -248,7 +248,7 @@ TEST_F(Bench, AnActiveWorkerRunsTheBenchByItselfAtItsRateAndHidesTheHint) {
   EXPECT_TRUE(worker->Working);
   EXPECT_FALSE(player->GetFlag("Ironing"));
   Seconds(1.0f + 0.25f + 0.3f);  // WashTime for the first, then 0.25 s each
-  EXPECT_EQ(bench->OutCells.size(), 3u);
+  EXPECT_EQ(bench->OutCells.Count(), 3);
   EXPECT_EQ(bench->State, MachineState::Idle);
   EXPECT_FALSE(worker->Working);
   EXPECT_FALSE(worker->_animator->GetBool("work"));
@@ -263,7 +263,7 @@ TEST_F(Bench, AWorkerWithNoRateWorksAtThePlayersPaceInsteadOfForever) {
   Seconds(1.1f);
   EXPECT_FLOAT_EQ(bench->WorkTime(), 0.5f);
   Seconds(1.1f);
-  EXPECT_EQ(bench->OutCells.size(), 3u);
+  EXPECT_EQ(bench->OutCells.Count(), 3);
 }
 
 TEST_F(Bench, AFullBenchTakesNothingMoreCountingItemsStillGliding) {
@@ -285,11 +285,11 @@ TEST_F(Bench, APausedGameNeitherLiftsASecondItemNorLosesTheFirst) {
   world.time().timeScale = 0;
   ASSERT_TRUE(player->TryIroning(bench));
   Frames(5);
-  EXPECT_EQ(bench->PutCells.size(), 2u);
+  EXPECT_EQ(bench->PutCells.Count(), 2);
   world.time().timeScale = 1;
   Seconds(2.1f);
-  EXPECT_EQ(bench->OutCells.size(), 3u);
-  EXPECT_TRUE(bench->PutCells.empty());
+  EXPECT_EQ(bench->OutCells.Count(), 3);
+  EXPECT_TRUE(bench->PutCells.Empty());
 }
 
 TEST_F(Bench, APlacedWashTimeOtherThanOneSecondStillWorksTheRealItem) {
@@ -297,32 +297,32 @@ TEST_F(Bench, APlacedWashTimeOtherThanOneSecondStillWorksTheRealItem) {
   bench->WashTime = 2.0f;
   Frames(1);
   Load(CarryType::CleanClothes, 1);
-  CarryItem* only = bench->PutCells.back();
+  CarryItem* only = bench->PutCells.Top();
   ASSERT_TRUE(player->TryIroning(bench));
   Seconds(0.5f);
   EXPECT_FLOAT_EQ(bench->imgWashingProgress->fillAmount(), 0.0f);  // measured against 1 s: held, never below 0
   Seconds(1.6f);
-  ASSERT_EQ(bench->OutCells.size(), 1u);
-  EXPECT_EQ(bench->OutCells[0], only);
-  EXPECT_TRUE(bench->PutCells.empty());
+  ASSERT_EQ(bench->OutCells.Count(), 1);
+  EXPECT_EQ(bench->OutCells.At(0), only);
+  EXPECT_TRUE(bench->PutCells.Empty());
 }
 
 TEST_F(Bench, SewingLeavesTheClothOnThePutStackUntilItIsFinished) {
   AddBench(CarryType::BluePrintCloth, CarryType::SewingClothes);
   Frames(1);
   Load(CarryType::BluePrintCloth, 2);
-  CarryItem* top = bench->PutCells.back();
+  CarryItem* top = bench->PutCells.Top();
   const size_t idleBefore = GameMgr::Instance().CarryPools.at(CarryType::BluePrintCloth).IdleCount();
   ASSERT_TRUE(player->TrySewing(bench));
   EXPECT_TRUE(player->GetFlag("Sewing"));
   Seconds(0.5f);
-  EXPECT_EQ(bench->PutCells.size(), 2u);
+  EXPECT_EQ(bench->PutCells.Count(), 2);
   EXPECT_FALSE(bench->WorkingClothes);
   Seconds(0.6f);
-  ASSERT_EQ(bench->OutCells.size(), 1u);
-  EXPECT_EQ(bench->PutCells.size(), 1u);
-  EXPECT_NE(bench->OutCells[0], top);
-  EXPECT_EQ(bench->OutCells[0]->Type, CarryType::SewingClothes);
+  ASSERT_EQ(bench->OutCells.Count(), 1);
+  EXPECT_EQ(bench->PutCells.Count(), 1);
+  EXPECT_NE(bench->OutCells.At(0), top);
+  EXPECT_EQ(bench->OutCells.At(0)->Type, CarryType::SewingClothes);
   EXPECT_EQ(GameMgr::Instance().CarryPools.at(CarryType::BluePrintCloth).IdleCount(), idleBefore + 1);
 }
 
@@ -342,16 +342,16 @@ TEST_F(Bench, ShoeAndBagBenchesSwapTheWorkedItemForANewOne) {
     AddBench(c.put, c.out, 10, 1);
     Frames(1);
     Load(c.put, 2);
-    CarryItem* first = bench->PutCells.back();
+    CarryItem* first = bench->PutCells.Top();
     ASSERT_TRUE((player->*c.start)(bench));
     EXPECT_TRUE(player->GetFlag(c.flag));
     Seconds(1.1f);
-    ASSERT_EQ(bench->OutCells.size(), 1u);
-    EXPECT_EQ(bench->OutCells[0]->Type, c.out);
-    EXPECT_NE(bench->OutCells[0], first);
+    ASSERT_EQ(bench->OutCells.Count(), 1);
+    EXPECT_EQ(bench->OutCells.At(0)->Type, c.out);
+    EXPECT_NE(bench->OutCells.At(0), first);
     // A full out stack stops the bench with input left over, and nothing is dropped.
     EXPECT_EQ(bench->State, MachineState::Idle);
-    EXPECT_EQ(bench->PutCells.size(), 1u);
+    EXPECT_EQ(bench->PutCells.Count(), 1);
     EXPECT_FALSE(player->GetFlag(c.flag));
     // Standing on at the bench does not start it again while its out stack is full.
     EXPECT_FALSE((player->*c.start)(bench));
@@ -363,7 +363,7 @@ TEST_F(Bench, ShoeAndBagBenchesSwapTheWorkedItemForANewOne) {
 TEST_F(Bench, TheOutAreaServesOneCarrierAtATimeAndNeverAManager) {
   AddBench(CarryType::CleanClothes, CarryType::IroningClothes);
   Frames(1);
-  for (int i = 0; i < 6; ++i) bench->OutCells.push_back(NewItem(CarryType::IroningClothes));
+  for (int i = 0; i < 6; ++i) bench->OutCells.Push(NewItem(CarryType::IroningClothes));
 
   TestCarrier* manager = nullptr;
   {
@@ -379,13 +379,13 @@ TEST_F(Bench, TheOutAreaServesOneCarrierAtATimeAndNeverAManager) {
   }
   Frames(2);
   EXPECT_EQ(manager->CarryCount(), 0);
-  EXPECT_EQ(bench->OutCells.size(), 6u);
+  EXPECT_EQ(bench->OutCells.Count(), 6);
 
   player->transform().localPosition = kOutSpot;
   WorkerMgr::Instance().PlayerCarryAmount = 4;
   Frames(2);
   EXPECT_EQ(player->CarryCount(), 4);
-  EXPECT_EQ(bench->OutCells.size(), 2u);
+  EXPECT_EQ(bench->OutCells.Count(), 2);
   EXPECT_EQ(bench->OutArea()->_player.Get(), player);
   player->transform().localPosition = kAway;
   Frames(2);

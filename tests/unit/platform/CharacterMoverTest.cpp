@@ -43,5 +43,29 @@ TEST(CharacterMover, TriggersAndInactiveObstaclesDoNotBlock) {
   EXPECT_FLOAT_EQ(mover->transform().position().z, 2.0f);
 }
 
+// Shapes are shared per physics step; one shown after the step still blocks at once, and a
+// crowd of far obstacles does not stop a walk through free floor.
+TEST(CharacterMover, ObstacleShownAfterAStepBlocksAndFarOnesDoNot) {
+  World world;
+  for (int i = 0; i < 50; ++i) {
+    GameObject* far = world.CreateObject("far");
+    far->transform().localPosition = {20.0f + static_cast<float>(i), 1, 0};
+    far->AddComponent<Collider>();
+  }
+  GameObject* wall = world.CreateObject("wall");
+  wall->transform().localPosition = {0, 1, 2};
+  wall->AddComponent<Collider>()->size = {10, 2, 1};
+  wall->SetActive(false);
+  auto* mover = world.CreateObject("player")->AddComponent<CharacterMover>();
+  mover->Move({0, 0, 0.5f});
+  world.Tick(0.02f);
+  wall->SetActive(true);
+  for (int i = 0; i < 20; ++i) mover->Move({0, 0, 0.1f});
+  EXPECT_NEAR(mover->transform().position().z, 1.1f, 1e-4);
+  for (int i = 0; i < 10; ++i) mover->Move({0.1f, 0, -0.1f});
+  EXPECT_NEAR(mover->transform().position().x, 1.0f, 1e-4);
+  EXPECT_NEAR(mover->transform().position().z, 0.1f, 1e-4);
+}
+
 }  // namespace
 }  // namespace suds

@@ -160,6 +160,56 @@ TEST_F(WorldTest, SingletonsAreOnePerWorld) {
   EXPECT_EQ(World::Current().Singleton<Mgr>().value, 7);
 }
 
+// A class that overrides no per-frame hook is never visited for them; one that does gets them,
+// also as a subclass without a declaration of its own, and a component handed over untyped
+// gets every hook.
+class Quiet : public Component {
+  SUDS_COMPONENT(Quiet)
+ public:
+  void Start() override { g_log.push_back("quiet.Start"); }
+};
+class LoudQuiet : public Quiet {
+ public:
+  void Update() override { g_log.push_back("loud.Update"); }
+};
+
+TEST_F(WorldTest, PerFrameHooksReachTheirOverridersInExecutionOrder) {
+  GameObject* o = world.CreateObject("o");
+  o->AddComponent<Quiet>();
+  o->AddComponent<LoudQuiet>();
+  o->AddComponent<Recorder>("late", 5);
+  o->AddComponent(std::unique_ptr<Component>(new Recorder("untyped", -5)));
+  EXPECT_EQ(o->GetComponent<Quiet>()->overriddenHooks(), 0u);
+  EXPECT_EQ(o->components()[1]->overriddenHooks(), unsigned{kHookUpdate});
+  EXPECT_EQ(o->components()[3]->overriddenHooks(), unsigned{kAllHooks});
+  g_log.clear();
+  world.Tick(0.0f);
+  world.Tick(0.0f);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"quiet.Start", "quiet.Start", "late.Start", "untyped.Start",
+                                             "untyped.Update", "loud.Update", "late.Update", "untyped.LateUpdate",
+                                             "late.LateUpdate", "untyped.Update", "loud.Update", "late.Update",
+                                             "untyped.LateUpdate", "late.LateUpdate"}));
+}
+
+// Lookup by class: inactive objects count, objects destroyed this frame do not, and each world
+// has its own.
+TEST_F(WorldTest, FirstOfClassFindsTheLiveOneOfItsWorld) {
+  EXPECT_EQ(world.FirstOfClass<Quiet>(), nullptr);
+  GameObject* first = world.CreateObject("first");
+  first->SetActive(false);
+  auto* a = first->AddComponent<Quiet>();
+  auto* b = world.CreateObject("second")->AddComponent<Quiet>();
+  world.CreateObject("sub")->AddComponent<LoudQuiet>();  // a subclass is not its base class
+  EXPECT_EQ(world.FirstOfClass<Quiet>(), a);
+  world.Destroy(first);
+  EXPECT_EQ(world.FirstOfClass<Quiet>(), b);
+  World other;
+  EXPECT_EQ(other.FirstOfClass<Quiet>(), nullptr);
+  world.MakeCurrent();
+  world.Tick(0.0f);
+  EXPECT_EQ(world.FirstOfClass<Quiet>(), b);
+}
+
 TEST_F(WorldTest, FindByNamePathAndTag) {
   GameObject* shop = world.CreateObject("Shop");
   GameObject* washer = world.CreateObject("Washer1", shop);

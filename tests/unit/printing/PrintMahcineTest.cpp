@@ -35,7 +35,7 @@ class Printing : public PrintingScene {
   }
   std::vector<CarryType> Pile() const {
     std::vector<CarryType> kinds;
-    for (CarryItem* c : printer->OutCells) kinds.push_back(c->Type);
+    for (CarryItem* c : printer->OutCells.Items()) kinds.push_back(c->Type);
     return kinds;
   }
 
@@ -54,7 +54,7 @@ TEST_F(Printing, ABluePipeMakesBlueClothEveryIntervalUpToTheFullPile) {
   EXPECT_EQ(printer->GetOutCount(), 0);
   Seconds(kPrintSec * 2.0f);
   ASSERT_EQ(printer->GetOutCount(), 2);
-  CarryItem* second = printer->OutCells[1];
+  CarryItem* second = printer->OutCells.At(1);
   EXPECT_EQ(second->Color, CarryColor::Blue);
   EXPECT_FLOAT_EQ(second->transform().localPosition.y, second->Thickness);
   EXPECT_EQ(second->gameObject()->parent()->name(), "OutCells");
@@ -124,7 +124,7 @@ TEST_F(Printing, ReconnectingWithRedStacksRedOnTopOfTheRemainingBlue) {
   ASSERT_GE(pile.size(), 3u);
   EXPECT_EQ(pile.front(), CarryType::BluePrintCloth);
   EXPECT_EQ(pile.back(), CarryType::RedPrintCloth);
-  EXPECT_EQ(printer->OutCells.back()->Color, CarryColor::Red);
+  EXPECT_EQ(printer->OutCells.Top()->Color, CarryColor::Red);
 }
 
 TEST_F(Printing, AnotherColourWorksAndMakesNothing) {

@@ -63,9 +63,9 @@ class Allotment : public PorterScene {
     if (area) area->Active = true;
   }
   void Stock(int n) {
-    for (int i = 0; i < n; ++i) area->Carrys().emplace_back(MakeItem(area->Type));
+    for (int i = 0; i < n; ++i) area->Carrys().Push(MakeItem(area->Type));
   }
-  void Hire(std::vector<Porter*> porters) { WorkerMgr::Instance().ActivePorterList = std::move(porters); }
+  void Hire(std::vector<Porter*> porters) { WorkerMgr::Instance().ActivePorterList.assign(porters.begin(), porters.end()); }
   PorterMgr& allot() { return PorterMgr::Instance(); }
   int MissionsOf(Porter* p) const {
     int n = 0;

@@ -8,6 +8,7 @@
 
 #include "shop/GameMgr.h"
 #include "save/GameSaveDataStore.h"
+#include "staff/Porter.h"
 #include "staff/Worker.h"
 #include "staff/WorkerMgr.h"
 #include "unit/machines/MachineTestWorld.h"
@@ -15,7 +16,7 @@
 namespace suds::test {
 namespace {
 
-// Stands in for a porter: WorkerMgr sees it only as a pointer handed to its hooks.
+// What the hooks recorded for a porter: WorkerMgr reaches porters only through its hooks.
 struct FakePorter {
   int32_t id = 0;
   bool alive = false;
@@ -42,9 +43,9 @@ class Staff : public MachineWorld {
     GameMgr::Config().PlayerDefaultCarryMax = 6;
     GameMgr::Config().PlayerSpeed = 5;
     WorkerMgr& m = mgr();
-    m.PorterId = [](const Porter* p) { return reinterpret_cast<const FakePorter*>(p)->id; };
+    m.PorterId = [this](const Porter* p) { return Fake(p)->id; };
     m.PorterAlive = [this](Porter* p, const UpgradeDataCell& row) {
-      FakePorter* fake = reinterpret_cast<FakePorter*>(p);
+      FakePorter* fake = Fake(p);
       fake->alive = true;
       fake->area = row.GroupId;
       savedAtHire = std::filesystem::exists(folder / GameSaveDataStore::kFileName);
@@ -60,15 +61,24 @@ class Staff : public MachineWorld {
     workers.push_back(w);
     return w;
   }
+  // A placed porter (inactive, so none of its own hooks run) and its record.
   Porter* AddPorter(int32_t id) {
+    GameObject* o = world.CreateObject("Porter" + std::to_string(id));
+    o->SetActive(false);
+    porters.push_back(o->AddComponent<Porter>());
     fakes.push_back(std::make_unique<FakePorter>());
     fakes.back()->id = id;
-    return reinterpret_cast<Porter*>(fakes.back().get());
+    return porters.back();
+  }
+  FakePorter* Fake(const Porter* p) {
+    for (size_t i = 0; i < porters.size(); ++i)
+      if (porters[i] == p) return fakes[i].get();
+    ADD_FAILURE() << "a porter the test did not place";
+    static FakePorter none;
+    return &none;
   }
   void Start(std::vector<int32_t> saved = {}) {
     for (int32_t id : saved) SaveData().ActiveUpgradeIds.Add(id);
-    std::vector<Porter*> porters;
-    for (auto& f : fakes) porters.push_back(reinterpret_cast<Porter*>(f.get()));
     Init();  // the machine registry
     mgr().InitData(rows, workers, porters);
   }
@@ -76,7 +86,8 @@ class Staff : public MachineWorld {
 
   OrderedMap<int, UpgradeDataCell> rows;
   std::vector<Worker*> workers;
-  std::vector<std::unique_ptr<FakePorter>> fakes;
+  std::vector<Porter*> porters;
+  std::vector<std::unique_ptr<FakePorter>> fakes;  // by index of porters
   bool savedAtHire = false;
 };
 

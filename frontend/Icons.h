@@ -1,0 +1,61 @@
+#pragma once
+// Icons: the game's pictures (sprite paths such as "UI/DemandIcon/CleanShoes") as GL textures for
+// ImGui, and the paths of the pictures the HUD itself uses. Read WidgetLook.h for how they are
+// drawn (DrawIcon); the pictures are PNGs rendered from SVG sources in content/icons/
+// (tools/icons/render).
+//
+// [SECTION] Loading: a texture is made on first use from the file Resources finds for the path,
+//   and kept until the window goes. Textures exist only while a window's GL context enabled them
+//   (Window::Open): without one (tests with no GL) every lookup is null and callers draw their
+//   plain fallback. A path with no picture, or a file that cannot be read, is logged once and
+//   stays null.
+#include <string>
+#include <string_view>
+
+#include <imgui.h>
+
+#include "data/Enums.h"
+
+namespace suds {
+
+class Resources;
+
+// [in] resources: where sprite paths are looked up; null forgets it (lookups then find nothing).
+void SetIconSource(Resources* resources);
+// Allows (true) or forbids making textures; false deletes every texture made, so call it with the
+// context still current.
+void EnableIconTextures(bool on);
+// The picture of `spritePath`, or null (see Loading above).
+ImTextureID IconTexture(std::string_view spritePath);
+
+// The icon of what a hand or a bench holds: "UI/ItemIcon/<kind's name>". Empty for Empty and for
+// a value that names no kind.
+std::string ItemIconPath(CarryType type);
+
+// The HUD's own pictures.
+namespace hud_icon {
+inline constexpr const char* kCoin = "UI/Hud/Coin";
+inline constexpr const char* kPause = "UI/Hud/Pause";
+inline constexpr const char* kGear = "UI/Hud/Gear";
+inline constexpr const char* kSound = "UI/Hud/Sound";
+inline constexpr const char* kMusic = "UI/Hud/Music";
+inline constexpr const char* kVibrate = "UI/Hud/Vibrate";
+inline constexpr const char* kHand = "UI/Hud/Hand";
+inline constexpr const char* kArrow = "UI/Hud/Arrow";
+inline constexpr const char* kReady = "UI/Hud/Ready";
+inline constexpr const char* kBroken = "UI/Hud/Broken";
+inline constexpr const char* kNeeds = "UI/Hud/Needs";
+inline constexpr const char* kLoad = "UI/Hud/Load";
+inline constexpr const char* kTake = "UI/Hud/Take";
+inline constexpr const char* kUpgrade = "UI/Hud/Upgrade";
+inline constexpr const char* kLock = "UI/Hud/Lock";
+inline constexpr const char* kStaff = "UI/Hud/Staff";
+inline constexpr const char* kHeart = "UI/Hud/Heart";
+inline constexpr const char* kGift = "UI/Hud/Gift";
+inline constexpr const char* kShop = "UI/Hud/Shop";
+inline constexpr const char* kClose = "UI/Hud/Close";
+inline constexpr const char* kWasher = "UI/Hud/Washer";
+inline constexpr const char* kNote = "UI/Hud/Note";
+}  // namespace hud_icon
+
+}  // namespace suds

@@ -1,0 +1,141 @@
+// Harness of the browser tests: the build served on this machine's loopback, Debian's Chromium
+// headless on its software renderer, and a little PNG reading to look at what it drew.
+import { spawn } from 'node:child_process';
+import { existsSync, readFileSync, readdirSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { inflateSync } from 'node:zlib';
+
+import { chromium } from 'playwright-core';
+
+export const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+export const buildDir = process.env.SUDS_WEB_BUILD || join(repo, 'build/web');
+export const sudsBinary = process.env.SUDS_BIN || join(repo, 'build/test/app/suds');
+export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+
+// Starts web/serve.mjs on a free loopback port. Resolves { url, stop }.
+export function serve() {
+  return new Promise((resolveServe, reject) => {
+    const child = spawn(process.execPath, [join(repo, 'web/serve.mjs'), buildDir, '0', '127.0.0.1'],
+      { stdio: ['ignore', 'pipe', 'inherit'] });
+    child.once('error', reject);
+    child.stdout.once('data', (chunk) => {
+      const match = /serving (http:\S+)/.exec(String(chunk));
+      if (!match) return reject(new Error('server said: ' + chunk));
+      resolveServe({ url: match[1], stop: () => child.kill() });
+    });
+  });
+}
+
+export async function launch() {
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
+  // Chromium's sandbox refuses to start as root; anyone else keeps it.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
+}
+
+// Opens the game and waits for its first frames. Resolves the page and the milliseconds from the
+// start of the navigation to the first frame the page drew.
+export async function openGame(context, url) {
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(e.message));
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push(m.text());
+  });
+  page.problems = problems;
+  await page.goto(url);
+  const firstFrameMs = await waitForFrames(page, 1);
+  return { page, firstFrameMs };
+}
+
+// Waits until the game has run `frames` frames; returns performance.now() at that moment.
+export async function waitForFrames(page, frames, timeout = 60000) {
+  const handle = await page.waitForFunction((n) => {
+    if (!window.Module || !Module.calledRun || !Module.sudsState) return false;
+    return Module.sudsState().frame >= n ? performance.now() : false;
+  }, frames, { timeout, polling: 'raf' });
+  return handle.jsonValue();
+}
+
+export const state = (page) => page.evaluate(() => Module.sudsState());
+
+// A one-finger drag through the browser's own touch events: down at `from`, along to `to`, held
+// there for `holdMs`, then lifted. Coordinates in CSS pixels.
+export async function touchDrag(page, from, to, holdMs) {
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x: p.x, y: p.y, id: 1 }],
+  });
+  await touch('touchStart', from);
+  for (let i = 1; i <= 8; ++i) {
+    await touch('touchMove', { x: from.x + (to.x - from.x) * i / 8, y: from.y + (to.y - from.y) * i / 8 });
+    await page.waitForTimeout(16);
+  }
+  const until = Date.now() + holdMs;
+  while (Date.now() < until) {
+    await touch('touchMove', to);
+    await page.waitForTimeout(50);
+  }
+  await touch('touchEnd', to);
+  await cdp.detach();
+}
+
+// [SECTION] PNG: enough of the format to read a screenshot (8-bit RGB or RGBA, not interlaced).
+export function decodePng(buffer) {
+  let offset = 8;
+  let width = 0, height = 0, channels = 0;
+  const data = [];
+  while (offset < buffer.length) {
+    const length = buffer.readUInt32BE(offset);
+    const type = buffer.toString('latin1', offset + 4, offset + 8);
+    const body = buffer.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0) throw new Error('only 8-bit, non-interlaced PNGs');
+      channels = { 2: 3, 6: 4 }[body[9]];
+      if (!channels) throw new Error('only RGB or RGBA PNGs');
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      const paeth = () => {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      };
+      const predictor = [0, a, b, (a + b) >> 1, paeth()][filter];
+      pixels[y * stride + x] = (line[x] + predictor) & 0xff;
+    }
+  }
+  return { width, height, channels, pixels };
+}
+
+// How many distinct colours (in steps of 8) a picture holds: 1 for a blank canvas.
+export function colourCount(png) {
+  const seen = new Set();
+  for (let i = 0; i < png.pixels.length; i += png.channels * 7)
+    seen.add((png.pixels[i] >> 3) << 10 | (png.pixels[i + 1] >> 3) << 5 | png.pixels[i + 2] >> 3);
+  return seen.size;
+}
+
+// Bytes the browser downloads for the game: each file's gzip copy, as the server sends it.
+export function compressedSizes() {
+  const sizes = {};
+  for (const f of readdirSync(buildDir))
+    if (f.endsWith('.gz')) sizes[f.slice(0, -3)] = readFileSync(join(buildDir, f)).length;
+  return sizes;
+}
+
+export const haveBuild = () => existsSync(join(buildDir, 'suds.wasm'));

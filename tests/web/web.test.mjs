@@ -1,0 +1,214 @@
+// Browser tests of the web build (scripts/web), in headless Chromium on its software renderer:
+// the page draws the shop, a finger steers, the save survives a reload and leaves the page as the
+// desktop tool writes it, the service worker starts the game offline. Prints the download size,
+// the time to the first frame and the frame rate of the busiest shop.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  colourCount, compressedSizes, decodePng, haveBuild, launch, openGame, phone, repo, serve, state, sudsBinary,
+  touchDrag, waitForFrames,
+} from './harness.mjs';
+
+const scratch = mkdtempSync(join(tmpdir(), 'suds-web-test-'));
+let server;
+let browser;
+
+before(async () => {
+  assert.ok(haveBuild(), 'no web build: run scripts/web first');
+  server = await serve();
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.stop();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+// Every test gets a browser profile of its own: no save, no cache, no service worker.
+async function freshPhone(options = phone) {
+  return browser.newContext(options);
+}
+
+// Hides the tab as a phone's app switch does, then waits for the record to reach IndexedDB.
+async function hideTab(page) {
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.evaluate(() => Module.sudsSynced());
+}
+
+describe('the page', () => {
+  test('draws the shop, with the money on the HUD', async () => {
+    const context = await freshPhone();
+    const { page } = await openGame(context, server.url);
+    await waitForFrames(page, 30);
+    const shot = decodePng(await page.screenshot());
+    assert.equal(shot.width, 390 * 2, 'the canvas is drawn at the device pixel ratio');
+    assert.ok(colourCount(shot) > 20, `the canvas looks blank (${colourCount(shot)} colours)`);
+    const s = await state(page);
+    assert.equal(s.money, 20, 'a new game starts with the default credit');
+    assert.ok(s.hudTexts.includes(String(s.money)), `the HUD shows the money: ${JSON.stringify(s.hudTexts)}`);
+    const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    assert.deepEqual(canvas, [390 * 2, 844 * 2], 'full screen, at the device pixel ratio');
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
+  test('a one-finger drag moves the player; hiding the tab pauses the game', async () => {
+    const context = await freshPhone();
+    const { page } = await openGame(context, server.url);
+    await waitForFrames(page, 10);
+    const before = (await state(page)).player;
+    await touchDrag(page, { x: 195, y: 600 }, { x: 195, y: 480 }, 700);
+    const moved = (await state(page)).player;
+    const distance = Math.hypot(moved[0] - before[0], moved[2] - before[2]);
+    assert.ok(distance > 1, `the player moved ${distance.toFixed(2)} units`);
+    // Without a finger, the player stands.
+    await page.waitForTimeout(300);
+    const still = (await state(page)).player;
+    await page.waitForTimeout(300);
+    assert.deepEqual((await state(page)).player, still);
+
+    await hideTab(page);
+    await page.waitForTimeout(200);
+    assert.equal((await state(page)).timeScale, 0, 'the pause card stops the game');
+    await context.close();
+  });
+});
+
+describe('the save', () => {
+  test('the first purchase, money and all, is there after a reload', async () => {
+    const context = await freshPhone();
+    const { page } = await openGame(context, server.url);
+    const start = await state(page);
+    let summary;
+    for (let played = 0; played < 900; played += 30) {
+      summary = await page.evaluate(() => Module.sudsAutoplay(30));
+      if (summary.machines_bought > 0) break;
+    }
+    assert.ok(summary.machines_bought > 0, `no machine bought in ${summary.game_seconds} s of autoplay`);
+    await hideTab(page);  // the last write, as when a phone leaves the game
+    const kept = await state(page);
+    assert.ok(kept.activeMachineIds.length > start.activeMachineIds.length);
+
+    await page.reload();
+    await waitForFrames(page, 2);
+    const reloaded = await state(page);
+    assert.equal(reloaded.money, kept.money);
+    assert.deepEqual(reloaded.activeMachineIds, kept.activeMachineIds);
+    await context.close();
+  });
+
+  test('the downloaded save is the record as `suds save write` writes it', async () => {
+    const context = await freshPhone({ ...phone, acceptDownloads: true });
+    const { page } = await openGame(context, server.url);
+    await page.evaluate(() => Module.sudsAutoplay(20));
+    await hideTab(page);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.evaluate(() => Module.sudsDownloadSave())]);
+    assert.equal(download.suggestedFilename(), 'localData.txt');
+    const file = join(scratch, 'downloaded.txt');
+    await download.saveAs(file);
+
+    const json = execFileSync(sudsBinary, ['save', 'show', file]);
+    const rewritten = join(scratch, 'rewritten.txt');
+    execFileSync(sudsBinary, ['save', 'write', rewritten], { input: json });
+    assert.ok(readFileSync(file).equals(readFileSync(rewritten)), 'the two files differ');
+    await context.close();
+  });
+
+  test('a picked save file replaces ours; anything else is refused and changes nothing', async () => {
+    const context = await freshPhone();
+    const { page } = await openGame(context, server.url);
+    const file = join(scratch, 'rich.txt');
+    execFileSync(sudsBinary, ['save', 'write', file], { input: JSON.stringify(richRecord(4321)) });
+    const bytes = [...readFileSync(file)];
+
+    const refused = await page.evaluate((b) => Module.sudsImportSave(new Uint8Array(b)), bytes.slice(0, 40));
+    assert.equal(refused, false);
+    assert.equal((await state(page)).money, 20);
+
+    await Promise.all([page.waitForEvent('load'), page.evaluate((b) => Module.sudsImportSave(new Uint8Array(b)), bytes)]);
+    await waitForFrames(page, 2);
+    assert.equal((await state(page)).money, 4321);
+    await context.close();
+  });
+});
+
+describe('offline and figures', () => {
+  test('the service worker starts the game with the network blocked', async () => {
+    const context = await freshPhone();
+    const { page } = await openGame(context, server.url);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller)
+        await new Promise((r) => navigator.serviceWorker.addEventListener('controllerchange', r, { once: true }));
+    });
+    await context.setOffline(true);
+    await page.reload();
+    await waitForFrames(page, 5);
+    const shot = decodePng(await page.screenshot());
+    assert.ok(colourCount(shot) > 20, 'offline, the shop is drawn');
+    await context.close();
+  });
+
+  test('size, start and frame rate (printed)', async () => {
+    const sizes = compressedSizes();
+    const download = sizes['suds.wasm'] + sizes['suds.data'];
+    console.log(`web: compressed download wasm ${mb(sizes['suds.wasm'])} + data ${mb(sizes['suds.data'])} = ` +
+      `${mb(download)} MB (js ${mb(sizes['suds.js'])} MB)`);
+    assert.ok(download <= 8 * 1024 * 1024, `the download is ${mb(download)} MB`);
+
+    const context = await freshPhone();
+    const { page, firstFrameMs } = await openGame(context, server.url);
+    console.log(`web: first frame ${Math.round(firstFrameMs)} ms after the navigation started (fresh profile)`);
+    await context.close();
+
+    // The busiest shop: every machine and upgrade bought, played a while so that it fills.
+    const busy = await browser.newContext({ viewport: { width: 720, height: 1280 }, deviceScaleFactor: 1, hasTouch: true });
+    const { page: shop } = await openGame(busy, server.url);
+    const file = join(scratch, 'busy.txt');
+    execFileSync(sudsBinary, ['save', 'write', file], { input: JSON.stringify(richRecord(1000000, true)) });
+    const bytes = [...readFileSync(file)];
+    await Promise.all([shop.waitForEvent('load'), shop.evaluate((b) => Module.sudsImportSave(new Uint8Array(b)), bytes)]);
+    await waitForFrames(shop, 2);
+    await shop.evaluate(() => Module.sudsAutoplay(120));
+    const fps = await shop.evaluate(() => new Promise((resolve) => {
+      const start = Module.sudsState().frame;
+      const t0 = performance.now();
+      setTimeout(() => resolve((Module.sudsState().frame - start) * 1000 / (performance.now() - t0)), 5000);
+    }));
+    const s = await state(shop);
+    console.log(`web: ${fps.toFixed(1)} frames per second at 720x1280, ${s.activeMachineIds.length} machines active`);
+    await busy.close();
+  });
+});
+
+const mb = (bytes) => (bytes / 1024 / 1024).toFixed(2);
+
+// A record with `money` credits; with `everything`, every machine and upgrade of the tables.
+function richRecord(money, everything = false) {
+  const ids = (table) => readFileSync(join(repo, 'content/tables', table), 'utf8').trim().split('\n').slice(1)
+    .map((line) => Number(line.split(',')[0])).filter((n) => Number.isInteger(n) && n > 0);
+  const record = JSON.parse(execFileSync(sudsBinary, ['save', 'show', newSave()]));
+  record.Money = money;
+  if (everything) {
+    record.ActiveMachineIds = ids('Machines.csv');
+    record.ActiveUpgradeIds = ids('Upgrades.csv');
+  }
+  return record;
+}
+
+// A new game's save file, as the desktop game writes it.
+function newSave() {
+  const dir = join(scratch, 'new-' + Math.random().toString(36).slice(2));
+  execFileSync(sudsBinary, ['--headless', '--seconds', '0', '--data-dir', dir], { stdio: 'ignore' });
+  return join(dir, 'localData.txt');
+}
