@@ -158,9 +158,10 @@ void ModelBatch::Add(const Model& model, const glm::mat4& world, const float rgb
       const uint32_t take = std::min<uint32_t>(left, large ? kLargeChunk : kSmallChunk);
       inst.chunk[0] = static_cast<float>(node.first + done);
       inst.chunk[1] = static_cast<float>(take);
-      const List list = clear  ? (large ? ClearLarge : ClearSmall)
-                        : flat ? (large ? FlatLarge : FlatSmall)
-                               : (large ? OpaqueLarge : OpaqueSmall);
+      const bool casts = !flat && done == 0;
+      const List list = clear   ? (large ? ClearLarge : ClearSmall)
+                        : casts ? (large ? CastLarge : CastSmall)
+                                : (large ? ShowLarge : ShowSmall);
       _lists[list].push_back(inst);
       done += take;
       if (lowDetail) break;
@@ -216,12 +217,12 @@ int ModelBatch::DrawDepth(const glm::mat4& lightViewProj) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, _vertexTexture);
   glUniform1i(_depth.Uniform("uVerts"), 0);
-  return DrawList(OpaqueSmall, kSmallChunk) + DrawList(OpaqueLarge, kLargeChunk);
+  return DrawList(CastSmall, kSmallChunk) + DrawList(CastLarge, kLargeChunk);
 }
 
 int ModelBatch::Draw(const glm::mat4& viewProj, const ShadowMap& shadows, const glm::vec3& eye, bool translucent) {
   if (!_ready) return 0;
-  static constexpr std::array<List, 4> kOpaque{OpaqueSmall, OpaqueLarge, FlatSmall, FlatLarge};
+  static constexpr std::array<List, 4> kOpaque{CastSmall, CastLarge, ShowSmall, ShowLarge};
   static constexpr std::array<List, 2> kClear{ClearSmall, ClearLarge};
   const std::span<const List> lists = translucent ? std::span<const List>(kClear) : std::span<const List>(kOpaque);
   bool any = false;
@@ -234,7 +235,7 @@ int ModelBatch::Draw(const glm::mat4& viewProj, const ShadowMap& shadows, const 
   glUniform1i(_lit.Uniform("uVerts"), 0);
   shadows.Bind(_lit, 1, eye);
   int draws = 0;
-  for (List l : lists) draws += DrawList(l, l == OpaqueSmall || l == FlatSmall || l == ClearSmall ? kSmallChunk : kLargeChunk);
+  for (List l : lists) draws += DrawList(l, l == CastSmall || l == ShowSmall || l == ClearSmall ? kSmallChunk : kLargeChunk);
   return draws;
 }
 

@@ -66,8 +66,10 @@ class ModelBatch {
   int instanceCount() const;
 
  private:
-  // Flat models (floors) are opaque but cast nothing: the shadow pass skips them.
-  enum List { OpaqueSmall, OpaqueLarge, FlatSmall, FlatLarge, ClearSmall, ClearLarge, kListCount };
+  // Casting chunks are the first of each node of a standing model: a node's main solid throws
+  // the shadow its small ones would hardly add to. The other opaque chunks, and all of a flat
+  // model's (floors), are only shown.
+  enum List { CastSmall, CastLarge, ShowSmall, ShowLarge, ClearSmall, ClearLarge, kListCount };
   int DrawList(List list, int vertices);
   void PointInstances(size_t firstInstance);
 

@@ -36,7 +36,6 @@ float Sun(vec3 world, vec3 n) {
   vec4 l = uLightViewProj * vec4(world + n * 0.03, 1.0);
   vec3 p = l.xyz / l.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return d;
-  // One tap: the depth texture's linear filter already blends the 2x2 comparisons around it.
   return d * texture(uShadow, vec3(p.xy, p.z - 0.0015));
 }
 
@@ -66,8 +65,9 @@ bool ShadowMap::Init(int size) {
   glGenTextures(1, &_depth);
   glBindTexture(GL_TEXTURE_2D, _depth);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, _size, _size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // One comparison a pixel: filtered comparisons cost a software rasteriser four.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -136,13 +136,18 @@ void ShadowMap::Begin() {
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);  // thin parts (doors, boards) cast from either side
+  // Only the faces towards the sun: the light's view is not mirrored, so they wind the
+  // other way from the camera's. Half the triangles to fill.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
 }
 
 void ShadowMap::End(int width, int height) {
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
   glBindFramebuffer(GL_FRAMEBUFFER, _screenFbo);
   glViewport(0, 0, width, height);
 }
