@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "carry/PlayerController.h"
+#include "core/CarryItem.h"
 #include "customers/ShopperMgr.h"
 #include "machines/ClothesCreator.h"
 #include "machines/MachineCell.h"
@@ -38,6 +39,15 @@ const Collider* BodyOf(PlayerController& player) {
   for (Collider* c : all)
     if (c->isBody) return c;
   return nullptr;
+}
+
+// The kinds in the hands, top first: shoe hands may hold dirty and wet pairs together.
+std::vector<CarryType> HeldKinds(PlayerController& player) {
+  std::vector<CarryType> kinds;
+  const std::vector<CarryItem*> items = player.CarryItems();
+  for (auto it = items.rbegin(); it != items.rend(); ++it)
+    if (*it && std::find(kinds.begin(), kinds.end(), (*it)->Type) == kinds.end()) kinds.push_back((*it)->Type);
+  return kinds;
 }
 
 bool Tap(Button* button) { return button && button->IsClickable() && button->Click(); }
@@ -97,9 +107,13 @@ bool Autoplay::UsePanel() {
       Button* toggle = tab == BuyType::Upgrade ? panel->UpgradeToggle.Get() : panel->UnlockToggle.Get();
       if (Tap(toggle)) return true;
     } else if (Tap(ButtonOn(pick->gameObject(), "Pay"))) {
+      _panelWait = 0;
       return true;
+    } else if (++_panelWait < kPanelPatience) {
+      return true;  // a row just shown lights its Buy button on its own next frame
     }
   }
+  _panelWait = 0;
   if (Tap(ButtonOn(panel->gameObject(), "Close"))) return true;
   if (!_warnedPanel) Log::Warn("autoplay: the upgrade panel is open and its Close button does not answer");
   _warnedPanel = true;
@@ -138,6 +152,7 @@ void Autoplay::Play(PlayerController& player) {
 std::optional<Spot> Autoplay::Plan(PlayerController& player, const AutoplayShop& shop) {
   const int carry = player.CarryCount();
   if (carry > _lastCarry) _lastGainAt = PlayedSeconds();
+  if (carry != _lastCarry) _carrySince = PlayedSeconds();
   _lastCarry = carry;
   if (KeepFilling(player, shop)) return _filling;
   _filling.reset();
@@ -146,33 +161,30 @@ std::optional<Spot> Autoplay::Plan(PlayerController& player, const AutoplayShop&
   PipeMgr* pipes = PipeMgr::Current();
   if (auto pipe = shop.PipeStep(pipes && pipes->CurrPipe.Get())) return pipe;
   const bool empty = player.CheckEmpty();
-  const CarryType held = player.GetCarryType();
-  if (!empty) {  // customers first: what they wait for goes to them before anything else
-    if (MachineCell* vip = shop.VipWanting(held)) return AutoplayShop::InSpot(*vip, held);
-    if (shop.CustomerWant(held) > 0)
-      if (MachineCell* counter = shop.CounterTaking(held)) return AutoplayShop::InSpot(*counter, held);
+  const std::vector<CarryType> held = HeldKinds(player);
+  // Hands that nothing has emptied for long hold what nobody takes: the bin has them.
+  if (!empty && PlayedSeconds() - _carrySince > kBinAfter) return shop.Bin();
+  for (CarryType kind : held) {  // customers first: what they wait for goes to them before anything else
+    if (MachineCell* vip = shop.VipWanting(kind)) return AutoplayShop::InSpot(*vip, kind);
+    if (shop.CustomerWant(kind) > 0)
+      if (MachineCell* counter = shop.CounterTaking(kind)) return AutoplayShop::InSpot(*counter, kind);
   }
   if (auto pile = shop.MoneyPile(player.transform().position())) return pile;
   if (auto buy = shop.CheapestPurchase(SaveData().Money)) return buy->spot;
   return empty ? PlanEmptyHanded(player, shop) : PlanHolding(held, shop);
 }
 
-std::optional<Spot> Autoplay::PlanHolding(CarryType held, const AutoplayShop& shop) {
-  const double now = PlayedSeconds();
-  MachineCell* taker = shop.MachineTaking(held);
-  if (!taker) taker = shop.CounterTaking(held);
-  if (!taker) taker = shop.BenchFor(held);  // working it frees its input for the rest
-  if (taker) {
-    _holdingUseless = -1;
-    return AutoplayShop::InSpot(*taker, held);
-  }
-  if (_holdingUseless < 0) _holdingUseless = now;
-  if (now - _holdingUseless > kBinAfter) return shop.Bin();
+std::optional<Spot> Autoplay::PlanHolding(const std::vector<CarryType>& held, const AutoplayShop& shop) {
+  for (CarryType kind : held)
+    if (MachineCell* taker = shop.MachineTaking(kind)) return AutoplayShop::InSpot(*taker, kind);
+  for (CarryType kind : held)
+    if (MachineCell* counter = shop.CounterTaking(kind)) return AutoplayShop::InSpot(*counter, kind);
+  for (CarryType kind : held)  // working it frees its input for the rest
+    if (MachineCell* bench = shop.BenchFor(kind)) return AutoplayShop::InSpot(*bench, kind);
   return std::nullopt;
 }
 
 std::optional<Spot> Autoplay::PlanEmptyHanded(PlayerController& player, const AutoplayShop& shop) {
-  _holdingUseless = -1;
   const int hands = WorkerMgr::Instance().PlayerCarryAmount;
   // The VIP's kind first, then any stack that all has somewhere to go.
   if (MachineCell* stack = shop.StackToTake(hands)) return AutoplayShop::OutSpot(*stack);

@@ -11,7 +11,7 @@
 // a broken machine's repair spot; the next step of a missing colourant pipe; a counter or the VIP
 // waiting for what the hands hold; a money pile; the cheapest thing it can afford (a buy pad, or
 // an upgrade row at its area's desk); then work: with full hands the machine, counter or bench
-// that takes the kind (the bin when nothing has for half a minute), with empty hands a finished
+// that takes the kind (the bin once the hands have gone a minute unemptied), with empty hands a finished
 // stack that all has somewhere to go, an unstaffed bench with input, or a source whose kind a
 // machine takes. It walks there on the navigation mesh by the pointer alone and stands in the
 // spot's trigger volume. The only other thing it touches are the upgrade panel's buttons (a tab,
@@ -23,6 +23,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -52,17 +53,18 @@ class Autoplay {
  private:
   static constexpr float kFrame = 1.0f / 60;
   static constexpr double kFillPause = 0.4;     // items come 0.1 s apart; this long without one: full
-  static constexpr double kBinAfter = 30;       // holding what nothing takes this long: to the bin
+  static constexpr double kBinAfter = 60;       // hands unchanged this long hold what nobody takes: the bin
   static constexpr double kIdleSeconds = 20;    // nothing changed in the shop this long: a step aside
   static constexpr double kDeadSpot = 6;        // standing in a spot this long with nothing happening
   static constexpr double kAvoidSeconds = 30;
   static constexpr double kStepSeconds = 0.6;
+  static constexpr int kPanelPatience = 10;     // frames to wait for a row's Buy button to light
 
   PlayerController* Player() const;
   bool UsePanel();
   void Play(PlayerController& player);
   std::optional<Spot> Plan(PlayerController& player, const AutoplayShop& shop);
-  std::optional<Spot> PlanHolding(CarryType held, const AutoplayShop& shop);
+  std::optional<Spot> PlanHolding(const std::vector<CarryType>& held, const AutoplayShop& shop);
   std::optional<Spot> PlanEmptyHanded(PlayerController& player, const AutoplayShop& shop);
   bool KeepFilling(PlayerController& player, const AutoplayShop& shop);
   bool Reached(const Spot& spot, PlayerController& player) const;
@@ -80,7 +82,7 @@ class Autoplay {
   std::optional<Spot> _filling;
   int _lastCarry = 0;
   double _lastGainAt = -1;
-  double _holdingUseless = -1;  // since when nothing takes what the hands hold; -1: something does
+  double _carrySince = 0;  // when the number of items in the hands last changed
 
   // Unsticking.
   struct Stamp {
@@ -96,6 +98,7 @@ class Autoplay {
   int _steps = 0;
   std::map<int32_t, double> _avoidUntil;  // machine id -> game time it may be tried again
 
+  int _panelWait = 0;
   bool _warnedNoPlayer = false;
   bool _warnedPanel = false;
 };

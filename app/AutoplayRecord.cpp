@@ -90,8 +90,13 @@ void AutoplayRecord::Sample(double seconds) {
   _nextSample = seconds + kSampleSeconds;
   _money.emplace_back(seconds, SaveData().Money);
   for (const auto& [kind, group] : ShopperMgr::Instance().Groups()) {
-    if (kind == CarryType::Empty || group.Customers.empty()) continue;
-    if (!SomethingMakes(kind)) _stranded.insert(static_cast<int>(kind));
+    const int k = static_cast<int>(kind);
+    if (kind == CarryType::Empty || group.Customers.empty() || SomethingMakes(kind)) {
+      _unmadeSince.erase(k);
+      continue;
+    }
+    const double since = _unmadeSince.emplace(k, seconds).first->second;
+    if (seconds - since >= kStrandedSeconds) _stranded.insert(k);
   }
 }
 

@@ -42,12 +42,15 @@ struct AutoplaySummary {
   std::map<int, double> areaOpenSeconds;   // area -> game second its first machine became active
   std::vector<AutoplayEvent> events;
   std::vector<std::pair<double, int>> moneySamples;  // every 10 game seconds
-  std::set<int> strandedKinds;  // demand kinds seen queued while no active machine made them
+  std::set<int> strandedKinds;  // demand kinds customers waited for while nothing active made them
 };
 
 class AutoplayRecord {
  public:
   static constexpr double kSampleSeconds = 10;
+  // Customers of a kind that no active machine has made for this long wait in vain: a new machine
+  // or a pipe laid again takes a little while, forever does not.
+  static constexpr double kStrandedSeconds = 120;
 
   AutoplayRecord();
   void Watch(double seconds);
@@ -69,6 +72,7 @@ class AutoplayRecord {
   std::vector<AutoplayEvent> _events;
   std::vector<std::pair<double, int>> _money;
   std::set<int> _stranded;
+  std::map<int, double> _unmadeSince;  // kind -> since when customers wait and nothing makes it
   double _nextSample = 0;
 };
 

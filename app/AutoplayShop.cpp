@@ -199,27 +199,35 @@ std::optional<Purchase> AutoplayShop::CheapestPurchase(int money) const {
 }
 
 std::optional<Spot> AutoplayShop::PipeStep(bool dragging) const {
-  // A free inlet on an active print machine; the colour fewest inlets have yet comes next.
-  ColourantEnter* inlet = nullptr;
-  int blue = 0, red = 0;
+  // Every colour an active outlet gives should feed some print machine: a free inlet gets the
+  // colour fewest inlets have; with none free and a colour missing, one of a doubled colour's
+  // pipes is broken off to make room.
+  std::vector<ColourantEnter*> inlets;
   ForEachUsable([&](MachineCell& m) {
     if (!dynamic_cast<PrintMahcine*>(&m)) return;
-    ColourantEnter* e = m.gameObject()->GetComponentInChildren<ColourantEnter>();
-    if (!e) return;
-    if (!e->IsConnected() && !inlet) inlet = e;
-    blue += e->GetColor() == CarryColor::Blue;
-    red += e->GetColor() == CarryColor::Red;
+    if (ColourantEnter* e = m.gameObject()->GetComponentInChildren<ColourantEnter>()) inlets.push_back(e);
   });
-  if (!inlet) return std::nullopt;
-  if (dragging) return VolumeSpot(inlet->gameObject(), 0);
-  ColourantOuter* pick = nullptr;
+  std::vector<ColourantOuter*> outlets;
   ForEachUsable([&](MachineCell& m) {
-    auto* outer = m.gameObject()->GetComponentInChildren<ColourantOuter>();
-    if (!outer || !dynamic_cast<ColourantCreator*>(&m)) return;
-    const int uses = outer->Color == CarryColor::Blue ? blue : red;
-    const int best = !pick ? 1 << 30 : (pick->Color == CarryColor::Blue ? blue : red);
-    if (uses < best) pick = outer;
+    if (!dynamic_cast<ColourantCreator*>(&m)) return;
+    if (ColourantOuter* o = m.gameObject()->GetComponentInChildren<ColourantOuter>()) outlets.push_back(o);
   });
+  const auto uses = [&](CarryColor color) {
+    return std::count_if(inlets.begin(), inlets.end(), [&](ColourantEnter* e) { return e->GetColor() == color; });
+  };
+  const auto freeInlet = std::find_if(inlets.begin(), inlets.end(), [](ColourantEnter* e) { return !e->IsConnected(); });
+  if (freeInlet == inlets.end()) {
+    if (dragging) return std::nullopt;
+    const bool missing = std::any_of(outlets.begin(), outlets.end(), [&](ColourantOuter* o) { return uses(o->Color) == 0; });
+    if (!missing) return std::nullopt;
+    for (ColourantEnter* e : inlets)
+      if (uses(e->GetColor()) >= 2) return VolumeSpot(e->gameObject(), 0);
+    return std::nullopt;
+  }
+  if (dragging) return VolumeSpot((*freeInlet)->gameObject(), 0);
+  ColourantOuter* pick = nullptr;
+  for (ColourantOuter* o : outlets)
+    if (!pick || uses(o->Color) < uses(pick->Color)) pick = o;
   if (!pick) return std::nullopt;
   return VolumeSpot(pick->gameObject(), 0);
 }

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <stdlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -55,6 +57,22 @@ bool ReadGameTime(const Args& args, double& seconds) {
   if (!ReadNonNegative(args, "--minutes", "a number of minutes", minutes)) return false;
   if (minutes >= 0) seconds = minutes * 60;
   return true;
+}
+
+bool AutoplayScratch::Prepare(const Args& args, GameOptions& options) {
+  if (!Has(args, "--autoplay") || ValueOf(args, "--data-dir")) return true;
+  std::string pattern = (std::filesystem::temp_directory_path() / "suds-autoplay-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    std::fprintf(stderr, "autoplay: cannot make a scratch data folder\n");
+    return false;
+  }
+  _path = options.dataDir = pattern;
+  return true;
+}
+
+AutoplayScratch::~AutoplayScratch() {
+  std::error_code ec;
+  if (!_path.empty()) std::filesystem::remove_all(_path, ec);
 }
 
 }  // namespace suds

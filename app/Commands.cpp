@@ -1,7 +1,5 @@
 #include "Commands.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -58,24 +56,12 @@ int RunHeadless(const std::vector<std::string>& args) {
   double seconds = 10;
   if (!ReadGameOptions(args, options) || !ReadGameTime(args, seconds)) return 2;
 
-  // An autoplay run starts a new game and must not overwrite the player's own save.
   const bool autoplay = Has(args, "--autoplay");
-  std::filesystem::path scratch;
-  if (autoplay && !ValueOf(args, "--data-dir")) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "suds-autoplay-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-      std::fprintf(stderr, "autoplay: cannot make a scratch data folder\n");
-      return 1;
-    }
-    scratch = options.dataDir = pattern;
-  }
+  AutoplayScratch scratch;
+  if (!scratch.Prepare(args, options)) return 1;
   Log::SetMinLevel(LogLevel::Warn);
   Game game(options);
-  std::error_code ec;
-  if (!game.Start()) {  // the start-up has logged the report
-    if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
-    return 1;
-  }
+  if (!game.Start()) return 1;  // the start-up has logged the report
   // With --autoplay the game plays itself through the pointer; else nobody touches it.
   std::optional<Autoplay> bot;
   if (autoplay) bot.emplace(game);
@@ -102,7 +88,6 @@ int RunHeadless(const std::vector<std::string>& args) {
                 save.ActiveMachineIds.Count());
   }
   game.Shutdown();
-  if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
   return status;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "Autoplay.h"
 #include "CommandLine.h"
 #include "shop/Game.h"
 #include "frontend/FrontendMain.h"
@@ -63,11 +64,18 @@ int RunScreenshot(const std::vector<std::string>& args) {
     std::fprintf(stderr, "suds: --size wants WIDTHxHEIGHT, not \"%s\"\n", s->c_str());
     return 2;
   }
+  AutoplayScratch scratch;
+  if (!scratch.Prepare(args, options)) return 1;
   Log::SetMinLevel(LogLevel::Warn);
   Game game(options);
   if (!game.Start()) {
     std::fputs(game.report().Text().c_str(), stderr);
     return 1;
+  }
+  // With --autoplay the player plays the game time first; the picture shows where it got to.
+  if (Has(args, "--autoplay")) {
+    Autoplay(game).RunSeconds(seconds);
+    shot.seconds = 0;
   }
   const Picture picture = RenderScreenshot(game, shot);
   game.Shutdown();

@@ -51,11 +51,14 @@ int main(int argc, char** argv) {
     }
   }
   if (!args.empty() && args[0] == "check-content") return suds::RunCheckContent(args);
+#ifdef SUDS_HAS_FRONTEND
+  // A screenshot needs no display, so it goes first, with --headless as without.
+  for (const auto& a : args)
+    if (a == "--screenshot") return suds::RunScreenshot(args);
+#endif
   for (const auto& a : args)
     if (a == "--headless") return suds::RunHeadless(args);
 #ifdef SUDS_HAS_FRONTEND
-  for (const auto& a : args)
-    if (a == "--screenshot") return suds::RunScreenshot(args);
   return suds::RunWindowed(args);
 #endif
   std::fputs(kUsage, stderr);

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <glm/geometric.hpp>
+
 #include "platform/Input.h"
+#include "presentation/HudLayout.h"
 
 namespace suds {
 
@@ -21,7 +24,7 @@ glm::vec2 FromTouch(float x, float y, glm::ivec2 drawable) {
 }  // namespace
 
 void PointerFeed::Press(glm::vec2 pos, bool uiCaptured) {
-  _position = pos;
+  _position = _pressedAt = pos;
   _held = !uiCaptured;
 }
 
@@ -66,7 +69,9 @@ void PointerFeed::OnEvent(const SDL_Event& e, glm::ivec2 windowSize, glm::ivec2 
 
 void PointerFeed::Feed(Input& input, glm::ivec2 drawable) const {
   input.SetScreenSize(drawable.x, drawable.y);
-  input.SetPointer(_held, _position);
+  const float deadZone = kDeadZone * HudLayout::Scale(drawable.x, drawable.y);
+  const glm::vec2 off = _position - _pressedAt;
+  input.SetPointer(_held, _held && glm::dot(off, off) < deadZone * deadZone ? _pressedAt : _position);
 }
 
 }  // namespace suds

@@ -4,7 +4,9 @@
 // Positions are drawable pixels with y up, as the drag steering reads them.
 //
 // A press that lands on a HUD window belongs to the HUD: it does not start a drag, so tapping a
-// button never steers the player.
+// button never steers the player. A finger that has not yet left a small circle around where it
+// went down (kDeadZone, in 720-line pixels) is reported where it went down, so a tap or a trembling
+// thumb does not walk the player.
 #include <cstdint>
 
 #include <glm/vec2.hpp>
@@ -23,6 +25,7 @@ class PointerFeed {
   // Call once per frame before the world's tick.
   void Feed(Input& input, glm::ivec2 drawableSize) const;
   bool held() const { return _held; }
+  static constexpr float kDeadZone = 10.0f;
 
  private:
   void Press(glm::vec2 pos, bool uiCaptured);
@@ -30,6 +33,7 @@ class PointerFeed {
   bool _finger = false;        // the drag is a finger's, not the mouse's
   int64_t _fingerId = 0;
   glm::vec2 _position{0.0f};   // drawable pixels, y up
+  glm::vec2 _pressedAt{0.0f};  // where the drag began
 };
 
 }  // namespace suds

@@ -178,7 +178,7 @@ void DrawMarkers(ImDrawList* dl, const World& world, const SceneCamera& camera, 
 
 }  // namespace
 
-void WorldLabels::Draw(const World& world, const SceneCamera& camera, float uiScale) const {
+void WorldLabels::Draw(World& world, const SceneCamera& camera, float uiScale) {
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
   DrawMarkers(dl, world, camera, uiScale, world.time().time);
   std::vector<Canvas*> canvases;
@@ -191,6 +191,8 @@ void WorldLabels::Draw(const World& world, const SceneCamera& camera, float uiSc
     Gather(*canvas->gameObject(), widgets);
     DrawCanvas(dl, {p->x, p->y}, uiScale, widgets);
   }
+  _feedback.Draw(world, camera, uiScale, std::clamp(ImGui::GetIO().DeltaTime, 0.0f, 0.1f));
+  _guidance.Draw(world, camera, uiScale, world.time().time);
 }
 
 }  // namespace suds

@@ -13,8 +13,14 @@
 //   "ready", "!" (a wish over a machine, a breakdown over a repair spot), "UP" (the upgrade desk's
 //   sign) become one bobbing icon per machine, the most urgent first: broken, ready, waiting.
 //   Floor pads ("load", "take", "pick up", "$", "fix", ...) get their icon laid flat on them.
+// [SECTION] Feedback (Feedback.h): "+N" over the player, bursts where machines open.
+// [SECTION] Guidance (GuidanceView.h): the arrow and trail to the next goal, the drag lesson and
+//   the joystick ring.
 // Everything goes to ImGui's background list, under the HUD's panels.
 #include <vector>
+
+#include "frontend/Feedback.h"
+#include "frontend/GuidanceView.h"
 
 namespace suds {
 
@@ -24,7 +30,13 @@ struct SceneCamera;
 class WorldLabels {
  public:
   // [in] uiScale: HUD scale (1 on a 720-pixel-high screen).
-  void Draw(const World& world, const SceneCamera& camera, float uiScale) const;
+  void Draw(World& world, const SceneCamera& camera, float uiScale);
+  const Feedback& feedback() const { return _feedback; }
+  const GuidanceView& guidance() const { return _guidance; }
+
+ private:
+  Feedback _feedback;
+  GuidanceView _guidance;
 };
 
 }  // namespace suds

@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/CreditLedger.h"
 #include "shop/GameMgr.h"
 #include "save/SaveSystem.h"
 #include "machines/IroningMachine.h"
@@ -35,7 +36,9 @@ bool IsOneAtATime(CarryType type) {
 
 void PlayerController::DeclareFields(FieldList& fields) {
   Role::DeclareFields(fields);
-  fields("animObj", animObj)("_CreditText", _CreditText)("_maxTip", _maxTip);
+  fields("animObj", animObj);
+  fields("_CreditText", _CreditText);
+  fields("_maxTip", _maxTip);
 }
 
 void PlayerController::Start() {
@@ -107,12 +110,9 @@ int PlayerController::TryPay(int payAmount) {
   // A non-positive amount pays nothing: paying -5 must not hand the player 5 credits.
   if (payAmount <= 0) return 0;
   const int money = SaveData().Money;
-  if (money >= payAmount) {
-    SetMoney(money - payAmount);
-    return payAmount;
-  }
-  const int paid = std::max(money, 0);
-  SetMoney(0);
+  const int paid = money >= payAmount ? payAmount : std::max(money, 0);
+  SetMoney(money - paid);
+  CreditLedger::Instance().spent += paid;
   return paid;
 }
 
@@ -124,6 +124,7 @@ bool PlayerController::TryPayUpgrade(int price) {
   const int money = SaveData().Money;
   if (money < price) return false;
   SetMoney(money - price);
+  CreditLedger::Instance().spent += price;
   return true;
 }
 
@@ -133,6 +134,7 @@ void PlayerController::GetMoney(int amount) {
   // Widened, then held inside the purse's range: a full purse stays full instead of wrapping.
   const int64_t sum = static_cast<int64_t>(SaveData().Money) + amount;
   const int64_t held = std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max());
+  CreditLedger::Instance().toPurse += held - SaveData().Money;
   SetMoney(static_cast<int>(held));
 }
 

@@ -8,7 +8,9 @@
 namespace suds {
 
 void CarryItem::DeclareFields(FieldList& fields) {
-  fields("Thickness", Thickness)("Type", Type)("Color", Color);
+  fields("Thickness", Thickness);
+  fields("Type", Type);
+  fields("Color", Color);
 }
 
 void CarryItem::SetColor(CarryColor color) { Color = color; }
@@ -25,7 +27,9 @@ void ShowIf(const Ref<GameObject>& look, bool show) {
 
 void Clothes::DeclareFields(FieldList& fields) {
   CarryItem::DeclareFields(fields);
-  fields("Materials", Materials)("_dirtyObj", _dirtyObj)("_ironingObj", _ironingObj);
+  fields("Materials", Materials);
+  fields("_dirtyObj", _dirtyObj);
+  fields("_ironingObj", _ironingObj);
 }
 
 void Clothes::Start() {

@@ -5,7 +5,7 @@
 
 #include "core/CarryItem.h"
 #include "shop/GameMgr.h"
-#include "customers/PathWalk.h"
+#include "platform/nav/PathFollow.h"
 #include "customers/ShopperMgr.h"
 #include "platform/Animator.h"
 #include "platform/Fields.h"
@@ -34,8 +34,12 @@ const char* DemandIconPath(CarryType type) {
 }
 
 void Customer::DeclareFields(FieldList& fields) {
-  fields("_ClothesRoot", _ClothesRoot)("_AmountText", _AmountText)("Icon", Icon)("_Bubble", _Bubble)(
-      "_charactorAnim", _charactorAnim)("_moveSpeed", _moveSpeed);
+  fields("_ClothesRoot", _ClothesRoot);
+  fields("_AmountText", _AmountText);
+  fields("Icon", Icon);
+  fields("_Bubble", _Bubble);
+  fields("_charactorAnim", _charactorAnim);
+  fields("_moveSpeed", _moveSpeed);
 }
 
 // [SECTION] Start and walking
@@ -61,48 +65,39 @@ void Customer::DoPath(glm::vec3 target, bool readyEnd, OnPathArrived onPathArriv
   PathFinder* seeker = _seeker.Get();
   if (!seeker) return;
   _readyEnd = readyEnd;
-  Ref<Customer> self(this);
-  seeker->StartPath(transform().position(), target, [self](const Path& path) {
-    if (Customer* c = self.Get()) c->OnPathCompeleted(path);
-  });
+  RequestPath(*seeker, this, transform().position(), target, &Customer::OnPathCompeleted);
 }
 
 void Customer::OnPathCompeleted(const Path& path) {
-  _path = path;
-  _hasPath = true;
-  _curPathPoint = 0;
-  _stopMove = false;
+  _walk.Begin(path);
   SetAnimBool("Hurry", false);
   // A path with no waypoints ends the walk at once.
   CheckLastPoint();
 }
 
 void Customer::FixedUpdate() {
-  if (_hasPath && !_stopMove && _curPathPoint < static_cast<int>(_path.vectorPath.size())) {
+  if (_walk.Walking()) {
     const float dt = world().time().deltaTime;
     const glm::vec3 pos = transform().position();
-    const WalkStep s = StepTowardWaypoint(pos, _path.vectorPath[_curPathPoint], _moveSpeed * dt, kArriveDistance);
+    const WalkStep s = StepTowardWaypoint(pos, _walk.Waypoint(), _moveSpeed * dt, kArriveDistance);
     // A snapped customer stands on the waypoint when its arrival runs; a last stride is taken
     // after it, so a walk the arrival starts sets off from where the customer stood.
     if (s.snapped) transform().SetPosition(s.to);
     if (s.reached) {
-      ++_curPathPoint;
+      _walk.Advance();
       CheckLastPoint();
     }
     if (!s.snapped) transform().localPosition += s.to - pos;
     transform().SetRotation(TurnToward(transform().rotation(), s.facing, 2.0f * _moveSpeed * dt));
   }
   if (GameObject* bubble = _Bubble.Get()) bubble->transform().SetRotation(_bubleRatation);
-  SetAnimBool("Walk", !_stopMove);
+  SetAnimBool("Walk", !_walk.stopped);
   SetAnimBool("Holding", Holding());
 }
 
 void Customer::CheckLastPoint() {
-  if (_curPathPoint != static_cast<int>(_path.vectorPath.size())) return;
-  _curPathPoint = 0;
-  _path = Path{};
-  _hasPath = false;
-  _stopMove = true;
+  if (!_walk.AtEnd()) return;
+  _walk.End();
   // Taken out first: the callback may start the next walk with a callback of its own.
   if (OnPathArrived arrived = std::move(_onPathArrived)) {
     _onPathArrived = nullptr;

@@ -25,6 +25,7 @@
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/nav/Navigation.h"
+#include "platform/nav/PathFollow.h"
 
 namespace suds {
 
@@ -85,7 +86,7 @@ class Customer : public Component {
   int HeldCount() const { return _carrys.Size(); }
   int RaisedCount() const { return _raised; }
   bool HasPaid() const { return _paid; }
-  bool IsStanding() const { return _stopMove; }
+  bool IsStanding() const { return _walk.stopped; }
   bool IsLeaving() const { return _readyEnd; }
   const ShopperDataCell& Data() const { return _data; }
   std::vector<CarryItem*> HeldItems() const;
@@ -108,10 +109,7 @@ class Customer : public Component {
   float _moveSpeed = 5.0f;
   Ref<PathFinder> _seeker;
   glm::vec3 _targetPoint{0.0f};
-  bool _hasPath = false;
-  Path _path;
-  int _curPathPoint = 0;
-  bool _stopMove = true;
+  PathFollow _walk;
   glm::quat _bubleRatation{0.9848078f, 0.17364816f, 0.0f, 0.0f};  // (w, x, y, z): 20 degrees about x
   int _laid = 0;           // items laid in the hands so far: the next one's slot
   int _raised = 0;         // items raised into the hands so far, in held order

@@ -7,7 +7,7 @@
 
 #include "core/CarryItem.h"
 #include "shop/GameMgr.h"
-#include "customers/PathWalk.h"
+#include "platform/nav/PathFollow.h"
 #include "machines/MachineCell.h"
 #include "machines/MachineMgr.h"
 #include "platform/Animator.h"
@@ -20,7 +20,9 @@
 namespace suds {
 
 void Donator::DeclareFields(FieldList& fields) {
-  fields("_charactorAnim", _charactorAnim)("_clothesRoot", _clothesRoot)("_moveSpeed", _moveSpeed);
+  fields("_charactorAnim", _charactorAnim);
+  fields("_clothesRoot", _clothesRoot);
+  fields("_moveSpeed", _moveSpeed);
 }
 
 void Donator::Init(int carryCount) {
@@ -63,41 +65,31 @@ void Donator::DoPath(glm::vec3 target, OnPathArrived onPathArrived) {
   _targetPoint = target;
   PathFinder* seeker = _seeker.Get();
   if (!seeker) return;
-  Ref<Donator> self(this);
-  seeker->StartPath(transform().position(), target, [self](const Path& path) {
-    if (Donator* d = self.Get()) d->OnPathCompeleted(path);
-  });
+  RequestPath(*seeker, this, transform().position(), target, &Donator::OnPathCompeleted);
 }
 
 void Donator::OnPathCompeleted(const Path& path) {
-  _path = path;
-  _hasPath = true;
-  _curPathPoint = 0;
-  _stopMove = false;
+  _walk.Begin(path);
   // A path with no waypoints ends the walk at once.
   CheckLastPoint();
 }
 
 void Donator::FixedUpdate() {
-  if (_hasPath && !_stopMove && _curPathPoint < static_cast<int>(_path.vectorPath.size())) {
+  if (_walk.Walking()) {
     const float dt = world().time().deltaTime;
-    const WalkStep s =
-        StepTowardWaypoint(transform().position(), _path.vectorPath[_curPathPoint], _moveSpeed * dt, kArriveDistance);
+    const WalkStep s = StepTowardWaypoint(transform().position(), _walk.Waypoint(), _moveSpeed * dt, kArriveDistance);
     transform().SetPosition(s.to);
-    if (s.reached) ++_curPathPoint;
+    if (s.reached) _walk.Advance();
     transform().SetRotation(TurnToward(transform().rotation(), s.facing, 2.0f * _moveSpeed * dt));
     CheckLastPoint();
   }
-  SetAnimBool("Walk", !_stopMove);
+  SetAnimBool("Walk", !_walk.stopped);
   SetAnimBool("Holding", _carrys.Size() > 0);
 }
 
 void Donator::CheckLastPoint() {
-  if (!_hasPath || _curPathPoint != static_cast<int>(_path.vectorPath.size())) return;
-  _curPathPoint = 0;
-  _path = Path{};
-  _hasPath = false;
-  _stopMove = true;
+  if (!_walk.hasPath || !_walk.AtEnd()) return;
+  _walk.End();
   // A copy: the callback starts the next walk, which stores a callback of its own.
   if (OnPathArrived arrived = _onPathArrived) arrived();
 }

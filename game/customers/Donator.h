@@ -15,6 +15,7 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/nav/Navigation.h"
+#include "platform/nav/PathFollow.h"
 
 namespace suds {
 
@@ -43,7 +44,7 @@ class Donator : public Component {
 
   // [SECTION] For tests and the frontend
   bool IsReady() const { return _ready; }
-  bool IsStanding() const { return _stopMove; }
+  bool IsStanding() const { return _walk.stopped; }
   int CarryCount() const { return _carrys.Size(); }
 
  private:
@@ -58,10 +59,7 @@ class Donator : public Component {
 
   Ref<PathFinder> _seeker;
   glm::vec3 _targetPoint{0.0f};
-  Path _path;
-  bool _hasPath = false;
-  int _curPathPoint = 0;
-  bool _stopMove = true;
+  PathFollow _walk;
   OnPathArrived _onPathArrived;
   ItemStack _carrys;  // clothes brought along, in the hands
   bool _ready = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "carry/PlayerController.h"
+#include "core/CreditLedger.h"
 #include "shop/GameMgr.h"
 #include "save/SaveSystem.h"
 #include "platform/World.h"
@@ -64,8 +65,11 @@ void MoneyPile::PopOne(World& world, const std::function<void(int)>& landed) {
   GameObject* obj = money->gameObject();
   obj->SetParent(mgr ? mgr->CanvasCreditRoot.Get() : nullptr, true);
   ++*_inFlight;
-  world.tweens().LocalMove(obj, glm::vec3(0.0f), kFlySeconds, [inFlight = _inFlight, ref, landed] {
+  const int credits = money->Amount;
+  CreditLedger::Instance().inFlight += credits;
+  world.tweens().LocalMove(obj, glm::vec3(0.0f), kFlySeconds, [inFlight = _inFlight, ref, landed, credits] {
     --*inFlight;
+    CreditLedger::Instance().inFlight -= credits;
     Money* m = ref.Get();
     GameMgr* gm = GameMgr::Current();
     if (!m || !gm) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CreditLedger.h"
 #include "carry/PlayerController.h"
 #include "core/CarryItem.h"
 #include "shop/GameMgr.h"
@@ -24,8 +25,10 @@ namespace suds {
 
 void Reception::DeclareFields(FieldList& fields) {
   MachineCell::DeclareFields(fields);
-  fields("_MoneyRoot", _MoneyRoot)("_triggerCustomer", _triggerCustomer)("_triggerMoney", _triggerMoney)(
-      "carryAreaList", carryAreaList);
+  fields("_MoneyRoot", _MoneyRoot);
+  fields("_triggerCustomer", _triggerCustomer);
+  fields("_triggerMoney", _triggerMoney);
+  fields("carryAreaList", carryAreaList);
 }
 
 void Reception::Start() {
@@ -86,6 +89,7 @@ void Reception::OnCustomerTriggerStay(Collider* other) {
 // [SECTION] Money
 
 void Reception::CreatMoney(int Amount) {
+  if (Amount > 0) CreditLedger::Instance().paid += Amount;
   MoneyPile::Layout layout;
   layout.root = _MoneyRoot.Get() ? _MoneyRoot.Get() : gameObject();
   layout.position = [this](int) { return CalculateMoneyLocalPos(); };

@@ -35,7 +35,9 @@ MachineType ActivatingMachineType(CarryType type) {
 }
 
 void ReceptionCarryArea::DeclareFields(FieldList& fields) {
-  fields("Type", Type)("CarryRoot", CarryRoot)("Icon", Icon);
+  fields("Type", Type);
+  fields("CarryRoot", CarryRoot);
+  fields("Icon", Icon);
 }
 
 void ReceptionCarryArea::Start() {

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/CreditLedger.h"
 #include "carry/PlayerController.h"
 #include "core/CarryItem.h"
 #include "shop/GameMgr.h"
@@ -22,7 +23,9 @@ namespace suds {
 
 void VIPReception::DeclareFields(FieldList& fields) {
   MachineCell::DeclareFields(fields);
-  fields("_vipRoot", _vipRoot)("_carryRoot", _carryRoot)("_moneyRoot", _moneyRoot);
+  fields("_vipRoot", _vipRoot);
+  fields("_carryRoot", _carryRoot);
+  fields("_moneyRoot", _moneyRoot);
 }
 
 bool VIPReception::IsActive() const { return _lockState == MachineLockState::Active; }
@@ -97,6 +100,7 @@ Routine VIPReception::MoveComplete() {
 // [SECTION] Money
 
 void VIPReception::CreatMoney(int Amount) {
+  if (Amount > 0) CreditLedger::Instance().paid += Amount;
   MoneyPile::Layout layout;
   layout.root = _moneyRoot.Get() ? _moneyRoot.Get() : gameObject();
   layout.position = [this](int) { return CalculateMoneyLocalPos(); };

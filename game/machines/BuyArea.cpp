@@ -21,7 +21,9 @@
 namespace suds {
 
 void BuyArea::DeclareFields(FieldList& fields) {
-  fields("ShowPrice", ShowPrice)("ShowProgress", ShowProgress)("_startbuyTime", _startbuyTime);
+  fields("ShowPrice", ShowPrice);
+  fields("ShowProgress", ShowProgress);
+  fields("_startbuyTime", _startbuyTime);
 }
 
 void BuyArea::Init(MachineCell* machine) {

@@ -19,7 +19,9 @@ namespace suds {
 
 void ClothesCreator::DeclareFields(FieldList& fields) {
   MachineCell::DeclareFields(fields);
-  fields("_ClothesRoot", _ClothesRoot)("_PickupArea", _PickupArea)("_CreatType", _CreatType);
+  fields("_ClothesRoot", _ClothesRoot);
+  fields("_PickupArea", _PickupArea);
+  fields("_CreatType", _CreatType);
 }
 
 void ClothesCreator::Start() {

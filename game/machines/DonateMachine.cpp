@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/CreditLedger.h"
 #include "core/CarryItem.h"
 #include "shop/GameMgr.h"
 #include "save/SaveSystem.h"
@@ -61,6 +62,7 @@ Routine DonateMachine::CreateDonation(int clothesNum) {
   const int64_t value = static_cast<int64_t>(clothesNum) * GameMgr::Config().DonateClothesPrice;
   const int amount = static_cast<int>(std::clamp<int64_t>(value, 0, std::max<int64_t>(0, static_cast<int64_t>(Maxput) - save.DonationCredit)));
   save.DonationCredit += amount;
+  CreditLedger::Instance().paid += amount;
   CreatMoney(amount);
 }
 

@@ -51,10 +51,17 @@ T* FindOn(const Ref<GameObject>& holder) {
 
 void DryMachine::DeclareFields(FieldList& fields) {
   MachineCell::DeclareFields(fields);
-  fields("_WashingAreaObj", _WashingAreaObj)("_ClothesAreaObj", _ClothesAreaObj)(
-      "_WashingProgress", _WashingProgress)("_ClearTip", _ClearTip)("_Root_Clothes", _Root_Clothes)(
-      "_Washing_Clothes", _Washing_Clothes)("putType", putType)("outType", outType)(
-      "CarryAmountTip", CarryAmountTip)("CarryAmountTipObj", CarryAmountTipObj)("malfunctionCell", malfunctionCell);
+  fields("_WashingAreaObj", _WashingAreaObj);
+  fields("_ClothesAreaObj", _ClothesAreaObj);
+  fields("_WashingProgress", _WashingProgress);
+  fields("_ClearTip", _ClearTip);
+  fields("_Root_Clothes", _Root_Clothes);
+  fields("_Washing_Clothes", _Washing_Clothes);
+  fields("putType", putType);
+  fields("outType", outType);
+  fields("CarryAmountTip", CarryAmountTip);
+  fields("CarryAmountTipObj", CarryAmountTipObj);
+  fields("malfunctionCell", malfunctionCell);
 }
 
 void DryMachine::LoadData(const MachineDataCell& data) {

@@ -47,9 +47,18 @@ void RegisterBenchComponents(ComponentRegistry& registry) {
 
 void IroningMachine::DeclareFields(FieldList& fields) {
   MachineCell::DeclareFields(fields);
-  fields("Worker", Worker)("_putArea", _putArea)("_outArea", _outArea)("WashTime", WashTime)(
-      "_WorkingClothRoot", _WorkingClothRoot)("_WashingProgress", _WashingProgress)("OutRoot", OutRoot)(
-      "PutRoot", PutRoot)("PlayerRoot", PlayerRoot)("_Iron", _Iron)("PutType", PutType)("OutType", OutType);
+  fields("Worker", Worker);
+  fields("_putArea", _putArea);
+  fields("_outArea", _outArea);
+  fields("WashTime", WashTime);
+  fields("_WorkingClothRoot", _WorkingClothRoot);
+  fields("_WashingProgress", _WashingProgress);
+  fields("OutRoot", OutRoot);
+  fields("PutRoot", PutRoot);
+  fields("PlayerRoot", PlayerRoot);
+  fields("_Iron", _Iron);
+  fields("PutType", PutType);
+  fields("OutType", OutType);
 }
 
 void IroningMachine::Start() {

@@ -13,12 +13,22 @@
 namespace suds {
 
 void MachineCell::DeclareFields(FieldList& fields) {
-  fields("Id", Id)("_buyArea", _buyArea)("_needTip", _needTip)("Cameratarget", Cameratarget);
+  fields("Id", Id);
+  fields("_buyArea", _buyArea);
+  fields("_needTip", _needTip);
+  fields("Cameratarget", Cameratarget);
   // The table row overwrites these at start-up; placed values stand only for a machine whose
   // row is missing.
-  fields("Name", Name)("Price", Price)("UnlockId", UnlockId)("Type", Type)("Maxout", Maxout)(
-      "Maxput", Maxput)("Shopper", Shopper)("MaxShopper", MaxShopper)("GroupId", GroupId)(
-      "ShopperFrequency", ShopperFrequency);
+  fields("Name", Name);
+  fields("Price", Price);
+  fields("UnlockId", UnlockId);
+  fields("Type", Type);
+  fields("Maxout", Maxout);
+  fields("Maxput", Maxput);
+  fields("Shopper", Shopper);
+  fields("MaxShopper", MaxShopper);
+  fields("GroupId", GroupId);
+  fields("ShopperFrequency", ShopperFrequency);
 }
 
 bool MachineCell::OnMessage(const std::string& method) {

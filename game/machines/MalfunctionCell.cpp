@@ -21,7 +21,9 @@ void Show(const Ref<GameObject>& holder, bool show) {
 }  // namespace
 
 void MalfunctionCell::DeclareFields(FieldList& fields) {
-  fields("Progress", Progress)("Machine", Machine)("Canvas", Canvas);
+  fields("Progress", Progress);
+  fields("Machine", Machine);
+  fields("Canvas", Canvas);
 }
 
 void MalfunctionCell::SetFill(float fill) {

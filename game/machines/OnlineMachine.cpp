@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CreditLedger.h"
 #include "carry/PlayerController.h"
 #include "shop/GameMgr.h"
 #include "core/Money.h"
@@ -54,7 +55,9 @@ void OnlineMachine::AddOfflineProfit() {
   // Capped in floating point before truncating, so a stamp from far back cannot overflow.
   const double earned = std::min(static_cast<double>(GameMgr::Config().OnlineMachineProfit) * minutes,
                                  static_cast<double>(room));
-  save.DonationCredit += std::max(0, static_cast<int>(earned));
+  const int added = std::max(0, static_cast<int>(earned));
+  save.DonationCredit += added;
+  CreditLedger::Instance().paid += added;
   CreatMoney(save.DonationCredit);
 }
 

@@ -11,9 +11,13 @@ namespace suds {
 AudioMgr& AudioMgr::Instance() { return World::Current().ComponentSingleton<AudioMgr>(); }
 
 void AudioMgr::DeclareFields(FieldList& f) {
-  f("_buttonClick", _buttonClick)("_clothesIntoDryMachine", _clothesIntoDryMachine)(
-      "_clothesGot", _clothesGot)("_costMoney", _costMoney)("_moneyGot", _moneyGot)(
-      "_machineUnLock", _machineUnLock)("_audioSource", _audioSource);
+  f("_buttonClick", _buttonClick);
+  f("_clothesIntoDryMachine", _clothesIntoDryMachine);
+  f("_clothesGot", _clothesGot);
+  f("_costMoney", _costMoney);
+  f("_moneyGot", _moneyGot);
+  f("_machineUnLock", _machineUnLock);
+  f("_audioSource", _audioSource);
 }
 
 void AudioMgr::Awake() { Source(); }

@@ -28,7 +28,10 @@ float PlayerMoney() {
 }  // namespace
 
 void BuyItem::DeclareFields(FieldList& f) {
-  f("_imgIcon", _imgIcon)("_textName", _textName)("_btnPay", _btnPay)("_textPrice", _textPrice);
+  f("_imgIcon", _imgIcon);
+  f("_textName", _textName);
+  f("_btnPay", _btnPay);
+  f("_textPrice", _textPrice);
 }
 
 void BuyItem::Init(const UpgradeDataCell& cell) {

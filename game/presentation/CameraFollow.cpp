@@ -41,8 +41,11 @@ float CameraFollow::Heading(const glm::quat& rotation) {
 }
 
 void CameraFollow::DeclareFields(FieldList& fields) {
-  fields("target", target)("distance", distance)("height", height)("heightDamping", heightDamping)(
-      "rotationDamping", rotationDamping);
+  fields("target", target);
+  fields("distance", distance);
+  fields("height", height);
+  fields("heightDamping", heightDamping);
+  fields("rotationDamping", rotationDamping);
 }
 
 void CameraFollow::Awake() {

@@ -11,7 +11,11 @@
 
 namespace suds {
 
-void FindTest::DeclareFields(FieldList& f) { f("find", find)("player", player)("target", target); }
+void FindTest::DeclareFields(FieldList& f) {
+  f("find", find);
+  f("player", player);
+  f("target", target);
+}
 
 FindTest::Placement FindTest::PlaceIndicator(const glm::vec3& P, const glm::vec3& T, int width, int height) {
   // World x becomes screen right and world z screen up.

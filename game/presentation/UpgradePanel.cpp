@@ -46,9 +46,14 @@ int CompareCellByPriceDown::Compare(const UpgradeDataCell* x, const UpgradeDataC
 }
 
 void UpgradePanel::DeclareFields(FieldList& f) {
-  f("_itemTemplate", _itemTemplate)("UnLockCellRect", UnLockCellRect)("UpgradeCellRect", UpgradeCellRect)(
-      "UnlockToggle", UnlockToggle)("UpgradeToggle", UpgradeToggle)("HideBuyItems", HideBuyItems)(
-      "UnLockPanelTip", UnLockPanelTip)("UpgradePanelTip", UpgradePanelTip);
+  f("_itemTemplate", _itemTemplate);
+  f("UnLockCellRect", UnLockCellRect);
+  f("UpgradeCellRect", UpgradeCellRect);
+  f("UnlockToggle", UnlockToggle);
+  f("UpgradeToggle", UpgradeToggle);
+  f("HideBuyItems", HideBuyItems);
+  f("UnLockPanelTip", UnLockPanelTip);
+  f("UpgradePanelTip", UpgradePanelTip);
 }
 
 void UpgradePanel::OnEnable() {

@@ -14,7 +14,11 @@
 
 namespace suds {
 
-void ColourantPipe::DeclareFields(FieldList& f) { f("_MaxDisdance", _MaxDisdance)("_Blue", _Blue)("_Red", _Red); }
+void ColourantPipe::DeclareFields(FieldList& f) {
+  f("_MaxDisdance", _MaxDisdance);
+  f("_Blue", _Blue);
+  f("_Red", _Red);
+}
 
 void ColourantPipe::Init(ColourantOuter* outer, ColourantEnter* enter) {
   _outer = outer;

@@ -19,7 +19,9 @@ namespace suds {
 
 void PrintMahcine::DeclareFields(FieldList& fields) {
   MachineCell::DeclareFields(fields);
-  fields("_colourantEnter", _colourantEnter)("outArea", outArea)("_outCellsRoot", _outCellsRoot);
+  fields("_colourantEnter", _colourantEnter);
+  fields("outArea", outArea);
+  fields("_outCellsRoot", _outCellsRoot);
 }
 
 void PrintMahcine::Start() {

@@ -69,9 +69,20 @@ bool GameSaveDataStore::MoveAside(const fs::path& path) {
   return true;
 }
 
+// A write killed before its rename leaves "<file>.tmp": never read, so removed at the next start.
+void GameSaveDataStore::RemoveUnfinishedWrites(const fs::path& main) {
+  for (const fs::path& file : {main, WithSuffix(main, ".bak")}) {
+    const fs::path temp = WithSuffix(file, ".tmp");
+    std::error_code ec;
+    if (!fs::exists(temp, ec)) continue;
+    if (_files.Remove(temp)) Log::Warn("save: removed %s, left by a write that did not finish", temp.string().c_str());
+  }
+}
+
 SaveLoadOutcome GameSaveDataStore::LoadGameSaveData(const std::string& fileName) {
   _damageReport.clear();
   fs::path main = PathOf(fileName);
+  RemoveUnfinishedWrites(main);
   ReadBack current = Read(main);
   if (current.state == FileState::Good) {
     saveData = std::move(current.data);

@@ -67,6 +67,7 @@ class GameSaveDataStore {
   ReadBack Read(const std::filesystem::path& path, bool skipKnown = false) const;
   void Remember(const std::filesystem::path& path, std::vector<uint8_t> bytes, const GameSaveFormat& format);
   bool MoveAside(const std::filesystem::path& path);
+  void RemoveUnfinishedWrites(const std::filesystem::path& main);
   bool NewGameSaveData(const std::string& fileName);
   bool BackUp(const std::filesystem::path& main, const ReadBack& current);
 

@@ -17,6 +17,8 @@
 //   no prerequisite that is only a row, no cycle)                      Error
 //   every machine row has a placed machine                             Warning
 //   upgrade rows name existing upgrade and machine ids as prerequisites Error
+// The whole shop's rules (demands made, queue points, repair spots, reachability) are in
+// ContentCheckShop.h; they run once this check finds no error.
 #include <string>
 #include <vector>
 
@@ -52,6 +54,7 @@ struct ContentReport {
 struct ContentFiles {
   std::string machinesTable = "content/tables/Machines.csv";
   std::string upgradesTable = "content/tables/Upgrades.csv";
+  std::string customersTable = "content/tables/Customers.csv";
   std::string level = "content/levels/shop.json";
 };
 

@@ -5,6 +5,7 @@
 #include "analytics/SdkInit.h"
 #include "carry/PlayerController.h"
 #include "core/CarryItem.h"
+#include "shop/ContentCheckShop.h"
 #include "shop/GameMgr.h"
 #include "core/GameSettings.h"
 #include "core/Money.h"
@@ -42,6 +43,7 @@
 #include "platform/nav/Navigation.h"
 #include "presentation/AudioMgr.h"
 #include "presentation/CameraFollow.h"
+#include "presentation/CreditAnchor.h"
 #include "presentation/LookAtCamera.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UpgradePanel.h"
@@ -113,14 +115,19 @@ void CheckLevelAgainstTables(Resources& resources, const GameTables& tables, con
   ContentFiles files;
   files.machinesTable = resources.DisplayName(resources.contentDir() / "tables" / "Machines.csv");
   files.upgradesTable = resources.DisplayName(resources.contentDir() / "tables" / "Upgrades.csv");
+  files.customersTable = resources.DisplayName(resources.contentDir() / "tables" / "Customers.csv");
   files.level = resources.DisplayName(file);
   const std::vector<GameObject*> tops = builder.tops();
-  bool hasMgr = false;
-  for (const GameObject* top : tops) hasMgr = hasMgr || top->GetComponentInChildren<GameMgr>(true);
-  if (!hasMgr)
+  const GameMgr* mgr = nullptr;
+  for (const GameObject* top : tops)
+    if (!mgr) mgr = top->GetComponentInChildren<GameMgr>(true);
+  if (!mgr) {
     report.Error(files.level, "no object carries the GameMgr");
-  else
+  } else {
     CheckTablesAgainstLevel(tables, MachineRootOf(tops), files, report);
+    // The whole shop's rules read the level as placed; they need one that holds together.
+    if (!report.HasErrors()) CheckWholeShop({tables, *mgr, resources, files}, report);
+  }
   builder.Abandon();
 }
 
@@ -176,6 +183,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
   AddOnce<SoundManager>(r);
   AddOnce<CameraFollow>(r);
   AddOnce<LookAtCamera>(r);
+  AddOnce<CreditAnchor>(r);
   RegisterCustomerComponents(r);
   RegisterBenchComponents(r);
   RegisterUpgradePanelComponents(r);

@@ -1,5 +1,7 @@
 #include "shop/GameMgr.h"
 
+#include <tuple>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -112,18 +114,29 @@ ConfigData& GameMgr::Config() { return World::Current().Singleton<WorldConfig>()
 
 void GameMgr::DeclareFields(FieldList& fields) {
   fields("PorterList", PorterList);
-  fields("Player", Player)("CanvasCreditRoot", CanvasCreditRoot)("_CustomerStartRoot", _CustomerStartRoot)(
-      "_MinivanStartRoot", _MinivanStartRoot)("_MachineRoot", _MachineRoot)("_MoneyRecycle", _MoneyRecycle)(
-      "_customerTemplate", _customerTemplate)("TipPanel_Iron", TipPanel_Iron)("TipPanel_Sew", TipPanel_Sew)(
-      "CustomerQueuePos_Clear", CustomerQueuePos_Clear)("CustomerQueuePos_Iron", CustomerQueuePos_Iron)(
-      "CustomerQueuePos_Pack", CustomerQueuePos_Pack)("CustomerQueuePos_Sew", CustomerQueuePos_Sew)(
-      "CustomerQueuePos_BluePrint", CustomerQueuePos_BluePrint)("CustomerQueuePos_RedPrint",
-                                                                CustomerQueuePos_RedPrint)(
-      "CustomerQueuePos_Shoes", CustomerQueuePos_Shoes)("CustomerQueuePos_DryShoes", CustomerQueuePos_DryShoes)(
-      "CustomerQueuePos_Bag", CustomerQueuePos_Bag)("CustomerQueuwPos_VIP", CustomerQueuwPos_VIP)(
-      "MinivanQueuwPos_Sheet", MinivanQueuwPos_Sheet)("_cameraFollow", _cameraFollow)("PlayerOperability",
-                                                                                   PlayerOperability)(
-      "UpgradePanel", UpgradePanel);
+  fields("Player", Player);
+  fields("CanvasCreditRoot", CanvasCreditRoot);
+  fields("_CustomerStartRoot", _CustomerStartRoot);
+  fields("_MinivanStartRoot", _MinivanStartRoot);
+  fields("_MachineRoot", _MachineRoot);
+  fields("_MoneyRecycle", _MoneyRecycle);
+  fields("_customerTemplate", _customerTemplate);
+  fields("TipPanel_Iron", TipPanel_Iron);
+  fields("TipPanel_Sew", TipPanel_Sew);
+  fields("CustomerQueuePos_Clear", CustomerQueuePos_Clear);
+  fields("CustomerQueuePos_Iron", CustomerQueuePos_Iron);
+  fields("CustomerQueuePos_Pack", CustomerQueuePos_Pack);
+  fields("CustomerQueuePos_Sew", CustomerQueuePos_Sew);
+  fields("CustomerQueuePos_BluePrint", CustomerQueuePos_BluePrint);
+  fields("CustomerQueuePos_RedPrint", CustomerQueuePos_RedPrint);
+  fields("CustomerQueuePos_Shoes", CustomerQueuePos_Shoes);
+  fields("CustomerQueuePos_DryShoes", CustomerQueuePos_DryShoes);
+  fields("CustomerQueuePos_Bag", CustomerQueuePos_Bag);
+  fields("CustomerQueuwPos_VIP", CustomerQueuwPos_VIP);
+  fields("MinivanQueuwPos_Sheet", MinivanQueuwPos_Sheet);
+  fields("_cameraFollow", _cameraFollow);
+  fields("PlayerOperability", PlayerOperability);
+  fields("UpgradePanel", UpgradePanel);
 }
 
 // [SECTION] Start-up
@@ -245,22 +258,34 @@ void GameMgr::InitMachineRegistry() {
   MachineMgr::Instance().InitData(cells);
 }
 
-void GameMgr::BuildQueuePoses() {
-  const std::pair<CarryType, const Ref<GameObject>*> points[] = {
-      {CarryType::CleanClothes, &CustomerQueuePos_Clear},      {CarryType::IroningClothes, &CustomerQueuePos_Iron},
-      {CarryType::PackageClothes, &CustomerQueuePos_Pack},     {CarryType::Empty, &CustomerQueuwPos_VIP},
-      {CarryType::BluePrintCloth, &CustomerQueuePos_BluePrint}, {CarryType::RedPrintCloth, &CustomerQueuePos_RedPrint},
-      {CarryType::SewingClothes, &CustomerQueuePos_Sew},       {CarryType::CleanShoes, &CustomerQueuePos_Shoes},
-      {CarryType::DryShoes, &CustomerQueuePos_DryShoes},       {CarryType::CleanBag, &CustomerQueuePos_Bag},
-      {CarryType::CleanSheets, &MinivanQueuwPos_Sheet},        {CarryType::CleanCarpet, &MinivanQueuwPos_Sheet},
+std::vector<GameMgr::QueuePoint> GameMgr::QueuePoints() const {
+  const std::tuple<CarryType, const char*, const Ref<GameObject>*> points[] = {
+      {CarryType::CleanClothes, "CustomerQueuePos_Clear", &CustomerQueuePos_Clear},
+      {CarryType::IroningClothes, "CustomerQueuePos_Iron", &CustomerQueuePos_Iron},
+      {CarryType::PackageClothes, "CustomerQueuePos_Pack", &CustomerQueuePos_Pack},
+      {CarryType::Empty, "CustomerQueuwPos_VIP", &CustomerQueuwPos_VIP},
+      {CarryType::BluePrintCloth, "CustomerQueuePos_BluePrint", &CustomerQueuePos_BluePrint},
+      {CarryType::RedPrintCloth, "CustomerQueuePos_RedPrint", &CustomerQueuePos_RedPrint},
+      {CarryType::SewingClothes, "CustomerQueuePos_Sew", &CustomerQueuePos_Sew},
+      {CarryType::CleanShoes, "CustomerQueuePos_Shoes", &CustomerQueuePos_Shoes},
+      {CarryType::DryShoes, "CustomerQueuePos_DryShoes", &CustomerQueuePos_DryShoes},
+      {CarryType::CleanBag, "CustomerQueuePos_Bag", &CustomerQueuePos_Bag},
+      {CarryType::CleanSheets, "MinivanQueuwPos_Sheet", &MinivanQueuwPos_Sheet},
+      {CarryType::CleanCarpet, "MinivanQueuwPos_Sheet", &MinivanQueuwPos_Sheet},
   };
+  std::vector<QueuePoint> out;
+  for (const auto& [type, field, point] : points) out.push_back({type, field, point->Get()});
+  return out;
+}
+
+void GameMgr::BuildQueuePoses() {
   CustomerQueuePoses.clear();
   std::string missing;
-  for (const auto& [type, point] : points) {
-    if (GameObject* o = point->Get()) {
-      CustomerQueuePoses.Add(type, o->transform().position());
+  for (const QueuePoint& q : QueuePoints()) {
+    if (q.point) {
+      CustomerQueuePoses.Add(q.type, q.point->transform().position());
     } else {
-      missing += (missing.empty() ? "" : ", ") + EnumToString(type);
+      missing += (missing.empty() ? "" : ", ") + EnumToString(q.type);
     }
   }
   // A queue without its point has no position; customers of that kind cannot queue yet.

@@ -70,6 +70,15 @@ class GameMgr : public Component {
   std::vector<Ref<Porter>> PorterList;  // every placed porter and manager, hired or not
   bool PlayerOperability = true;
 
+  // The queue heads by demand kind, in the order the queues are entered; `field` names the
+  // placed field, `point` is null where the level places none. Shared with the content check.
+  struct QueuePoint {
+    CarryType type;
+    const char* field;
+    GameObject* point;
+  };
+  std::vector<QueuePoint> QueuePoints() const;
+
   // [SECTION] Built at start-up
   OrderedMap<CarryType, glm::vec3> CustomerQueuePoses;  // in the order the queues are entered
   std::map<CarryType, ObjectPools> CarryPools;          // one per kind with a template

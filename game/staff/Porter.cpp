@@ -43,7 +43,9 @@ void ConnectPorterHiring(WorkerMgr& workers) {
 
 void Porter::DeclareFields(FieldList& fields) {
   Role::DeclareFields(fields);
-  fields("_animator", _animator)("Id", Id)("_restCheckArea", _restCheckArea);
+  fields("_animator", _animator);
+  fields("Id", Id);
+  fields("_restCheckArea", _restCheckArea);
 }
 
 void Porter::Awake() {
@@ -76,61 +78,43 @@ void Porter::StartWork(glm::vec3 targetPos, bool /*carryMax*/) {
   if (!seeker) return;
   _targetPoint = targetPos;
   State = PorterState::Work;
-  Ref<Porter> self(this);
-  seeker->StartPath(transform().position(), targetPos, [self](const Path& path) {
-    if (Porter* p = self.Get()) p->OnWorkCompeleted(path);
-  });
+  RequestPath(*seeker, this, transform().position(), targetPos, &Porter::OnWorkCompeleted);
 }
 
 void Porter::OnWorkCompeleted(const Path& path) {
-  _path = path;
-  _hasPath = true;
-  _curPathPoint = 0;
-  _stopMove = false;
+  _walk.Begin(path);
   // No way there: the walk ends where it stands, and so does the mission.
   CheckLastPoint();
 }
 
 void Porter::FixedUpdate() {
-  if (_hasPath && !_stopMove && _curPathPoint < static_cast<int>(_path.vectorPath.size())) {
+  if (_walk.Walking()) {
     const float dt = world().time().deltaTime;
     const glm::vec3 pos = transform().position();
-    const glm::vec3 w = _path.vectorPath[_curPathPoint];
-    const glm::vec3 aim(w.x, pos.y, w.z);
-    const glm::vec3 delta = aim - pos;
-    const float dist = glm::length(delta);
-    const glm::vec3 dir = dist > 0.0f ? delta / dist : glm::vec3(0.0f);
-    if (dist < kArriveDistance) {
-      transform().SetPosition(aim);
-      ++_curPathPoint;
+    // Half the area's speed; a snapped porter does not turn.
+    const WalkStep s = StepTowardWaypoint(pos, _walk.Waypoint(), GetMoveSpeed() * dt * 0.5f, kArriveDistance);
+    if (s.snapped) transform().SetPosition(s.to);
+    if (s.reached) {
+      _walk.Advance();
       CheckLastPoint();
-    } else {
-      glm::vec3 step = dir * GetMoveSpeed() * dt * 0.5f;
-      if (glm::length(step) > dist) {
-        step = dir * dist;
-        ++_curPathPoint;
-        CheckLastPoint();
-      }
-      transform().localPosition += step;
-      const float t = std::clamp(dt * kTurnRate, 0.0f, 1.0f);
-      transform().SetRotation(glm::slerp(transform().rotation(), Transform::LookRotation(dir), t));
+    }
+    if (!s.snapped) {
+      transform().localPosition += s.to - pos;
+      transform().SetRotation(TurnToward(transform().rotation(), s.facing, dt * kTurnRate));
     }
   }
-  SetAnimBool("Walk", !_stopMove);
+  SetAnimBool("Walk", !_walk.stopped);
   SetAnimBool("Holding", _carryType != CarryType::Empty);
 }
 
 void Porter::CheckLastPoint() {
-  if (_curPathPoint != static_cast<int>(_path.vectorPath.size())) return;
-  _curPathPoint = 0;
-  _path = Path{};
-  _hasPath = false;
-  _stopMove = true;  // stands at once; the routine only waits from here
+  if (!_walk.AtEnd()) return;
+  _walk.End();  // stands at once; the routine only waits from here
   StartCoroutine(OnAIPathFinished());
 }
 
 Routine Porter::OnAIPathFinished() {
-  _stopMove = true;
+  _walk.stopped = true;
   co_await WaitForSeconds(kArrivalPause);
   if (IsRawKind(_carryType)) {
     StartCoroutine(WaitCarryMax());

@@ -27,6 +27,7 @@
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/nav/Navigation.h"
+#include "platform/nav/PathFollow.h"
 #include "staff/PorterRestCheckArea.h"
 
 namespace suds {
@@ -73,7 +74,7 @@ class Porter : public Role {
   // [SECTION] Carrier
   int TryGetCarry(int clothesNum, CarryType type) override;
   void GetCarry(CarryItem* carry) override;
-  bool CheckMove() override { return !_stopMove; }
+  bool CheckMove() override { return !_walk.stopped; }
   // The kind of the top item (Empty for an empty pile); also becomes the held kind.
   CarryType GetCarryType() override;
   // The area's values from WorkerMgr (0 for an area nobody was hired in).
@@ -82,7 +83,7 @@ class Porter : public Role {
 
   // [SECTION] For tests and the frontend
   bool HasPathFinder() const { return static_cast<bool>(_seeker); }
-  bool HasPath() const { return _hasPath; }
+  bool HasPath() const { return _walk.hasPath; }
   glm::vec3 TargetPoint() const { return _targetPoint; }
 
  private:
@@ -101,10 +102,7 @@ class Porter : public Role {
   Ref<PathFinder> _seeker;
   Ref<Collider> _cc;
   glm::vec3 _targetPoint{0.0f};
-  bool _hasPath = false;
-  Path _path;
-  int _curPathPoint = 0;
-  bool _stopMove = true;
+  PathFollow _walk;
   RoutineHandle _restRoutine;
 };
 

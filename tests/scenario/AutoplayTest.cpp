@@ -1,13 +1,19 @@
 // The autoplay player on the shipped level: steering by the pointer alone it runs the whole loop
-// (basket, washer, counter, money pile, buy pad), never spends below zero, and a seeded run plays
-// the same game twice.
+// (basket, washer, counter, money pile, buy pad, upgrade desk), never spends below zero, repairs
+// what breaks, writes what it bought into its summary, and a seeded run plays the same game twice.
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "Autoplay.h"
 #include "ShopFixture.h"
+#include "machines/DryMachine.h"
+#include "machines/MachineMgr.h"
 #include "save/SaveSystem.h"
+#include "shop/GameMgr.h"
 
 namespace suds {
 namespace {
@@ -31,8 +37,55 @@ TEST_F(AutoplayRun, ThreeMinutesBuyAMachineServeCustomersAndMoneyNeverGoesNegati
   ASSERT_TRUE(s.firstPurchaseSeconds.has_value());
   EXPECT_GT(*s.firstPurchaseSeconds, 0.0);
   EXPECT_DOUBLE_EQ(s.seconds, 180.0);
-  const std::string json = bot.SummaryJson();
-  EXPECT_NE(json.find("\"machines_bought\":" + std::to_string(s.machinesBought)), std::string::npos) << json;
+
+  // The summary says the same, with every purchase in order and what it cost.
+  const nlohmann::json j = nlohmann::json::parse(bot.SummaryJson());
+  EXPECT_EQ(j["machines_bought"], s.machinesBought);
+  EXPECT_EQ(j["money"], SaveData().Money);
+  EXPECT_EQ(j["machines_total"], static_cast<int>(MachineMgr::Instance().MachineCount()));
+  EXPECT_EQ(j["area_open_seconds"]["1"], 0.0);
+  const nlohmann::json& events = j["events"];
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events[0]["seconds"], j["first_purchase_seconds"]);
+  int machines = 0, upgrades = 0;
+  for (size_t i = 0; i < events.size(); ++i) {
+    if (i > 0) {
+      EXPECT_GE(events[i]["seconds"], events[i - 1]["seconds"]);
+    }
+    EXPECT_GT(events[i]["price"], 0) << events[i];
+    machines += events[i]["kind"] == "machine";
+    upgrades += events[i]["kind"] == "upgrade" || events[i]["kind"] == "hire";
+  }
+  EXPECT_EQ(machines, s.machinesBought);
+  EXPECT_EQ(upgrades, SaveData().ActiveUpgradeIds.Count()) << "upgrades are bought at the desk, through the panel";
+  EXPECT_GE(upgrades, 1);
+}
+
+// Every washer that breaks is standing again soon: the player walks to its repair spot and waits
+// there, though nothing else in the shop asks for it.
+TEST_F(AutoplayRun, BrokenWashersAreRepairedSoon) {
+  GameMgr::Config().MachineBrokeRate = 1;  // every roll sets the flag: a breakdown after each cool-down
+  MachineMgr::Instance().StartBreakdownRoll();
+  Autoplay bot(game());
+  std::map<int32_t, int> brokenFrames;  // washer -> frames it has been broken in a row
+  int breakdowns = 0, longest = 0;
+  for (int frame = 0; frame < 8 * 60 * 60; ++frame) {
+    bot.Step();
+    for (const Ref<MachineCell>& ref : GameMgr::Current()->MachineList()) {
+      auto* washer = dynamic_cast<DryMachine*>(ref.Get());
+      if (!washer) continue;
+      int& broken = brokenFrames[washer->Id];
+      if (washer->State != MachineState::Malfunction) {
+        broken = 0;
+        continue;
+      }
+      breakdowns += broken == 0;
+      longest = std::max(longest, ++broken);
+    }
+  }
+  EXPECT_GE(breakdowns, 2);
+  EXPECT_LT(longest, 30 * 60) << "a washer stood broken for " << longest / 60 << " s";
+  for (const auto& [id, frames] : brokenFrames) EXPECT_LT(frames, 30 * 60) << "washer " << id << " is still broken";
 }
 
 TEST_F(AutoplayRun, TheSameSeedPlaysTheSameGame) {

@@ -73,7 +73,8 @@ TEST_F(CustomerLoop, FromTheBasketToTheCounterToThePurseAndOnToTheSecondWasher) 
   ASSERT_GE(raisedAt.size(), 1u);
   for (size_t i = 1; i < raisedAt.size(); ++i) EXPECT_NEAR(raisedAt[i] - raisedAt[i - 1], 0.1, 1.0 / 60 + 1e-6);
   EXPECT_EQ(payments, 1) << "one payment for the whole order";
-  EXPECT_EQ(counter->CreditsPaidIn(), 5LL * static_cast<long long>(raisedAt.size()));
+  const long long price = GameMgr::GetCarryPrice(CarryType::CleanClothes);
+  EXPECT_EQ(counter->CreditsPaidIn(), price * static_cast<long long>(raisedAt.size()));
   EXPECT_EQ(counter->PileCount(), counter->CreditsPaidIn());
 
   // The pile: the player walks in; every object flies to the purse and the save follows.

@@ -40,6 +40,7 @@ void ShopFixture::StartGame() {
   GameOptions options;
   options.dataDir = _dataDir;
   options.contentDir = _contentDir;
+  options.seed = _seed;
   _game = std::make_unique<Game>(options);
   _game->world().Singleton<AudioOutput>().SetDevice(audio);
   ASSERT_TRUE(_game->Start()) << _game->report().Text();
@@ -104,6 +105,11 @@ bool ShopFixture::WalkTo(glm::vec3 target, float tolerance, float maxSeconds, co
   }
   Lift();
   return reached;
+}
+
+void ShopFixture::CopyContent() {
+  _contentDir = _dataDir / "content";
+  fs::copy(fs::path(SUDS_SOURCE_DIR) / "content", _contentDir, fs::copy_options::recursive);
 }
 
 void ShopFixture::ActivateWithPrerequisites(int id) {

@@ -63,12 +63,15 @@ class ShopFixture : public ::testing::Test {
   void CloseTipPanels();
   GameObject* Object(const std::string& path);  // fails the test when the path names nothing
   glm::vec3 PositionOf(const std::string& path);
+  // Points _contentDir at a copy of the shipped content that a test may spoil.
+  void CopyContent();
   std::filesystem::path SaveFile() const { return _dataDir / "localData.txt"; }
   // The save file as it is on disk now.
   GameSaveData ReadSaveFile();
 
   std::filesystem::path _dataDir;
   std::filesystem::path _contentDir;  // empty: the shipped content
+  uint64_t _seed = 1;                 // the game's random seed
   std::shared_ptr<RecordingAudioDevice> audio = std::make_shared<RecordingAudioDevice>();
 
  private:

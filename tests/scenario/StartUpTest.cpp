@@ -18,11 +18,6 @@ namespace fs = std::filesystem;
 
 class StartUp : public ShopFixture {
  protected:
-  // A copy of the shipped content that a test may spoil.
-  void CopyContent() {
-    _contentDir = _dataDir / "content";
-    fs::copy(fs::path(SUDS_SOURCE_DIR) / "content", _contentDir, fs::copy_options::recursive);
-  }
   void AppendLine(const fs::path& file, const std::string& line) {
     std::ofstream out(file, std::ios::app);
     out << line << "\n";

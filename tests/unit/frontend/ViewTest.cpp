@@ -141,3 +141,31 @@ TEST(WidgetLookTest, SpriteCaptions) {
 
 }  // namespace
 }  // namespace suds
+
+namespace suds {
+namespace {
+
+// A finger trembling inside the dead zone does not move the reported pointer, so the player stands
+// still; once it leaves the zone the pointer follows it exactly.
+TEST(PointerDeadZoneTest, SmallMovesStayAtThePressPointLargerOnesFollow) {
+  PointerFeed feed;
+  Input input;
+  const glm::ivec2 window{400, 300}, drawable{800, 600};
+  feed.OnEvent(Mouse(SDL_MOUSEBUTTONDOWN, 100, 50), window, drawable, false);
+  feed.Feed(input, drawable);
+  const glm::vec2 pressed = input.mousePosition();
+  struct Case {
+    int dx, dy;
+    bool moves;
+  };
+  for (const Case c : {Case{2, 0, false}, Case{0, -3, false}, Case{2, 2, false}, Case{12, 0, true}, Case{0, 9, true},
+                       Case{-10, -10, true}}) {
+    feed.OnEvent(Mouse(SDL_MOUSEMOTION, 100 + c.dx, 50 + c.dy), window, drawable, false);
+    feed.Feed(input, drawable);
+    if (c.moves) EXPECT_EQ(input.mousePosition(), glm::vec2(200 + 2 * c.dx, 500 - 2 * c.dy)) << c.dx << "," << c.dy;
+    else EXPECT_EQ(input.mousePosition(), pressed) << c.dx << "," << c.dy;
+  }
+}
+
+}  // namespace
+}  // namespace suds

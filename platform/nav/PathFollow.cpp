@@ -1,4 +1,4 @@
-#include "customers/PathWalk.h"
+#include "platform/nav/PathFollow.h"
 
 #include <algorithm>
 

@@ -1,0 +1,35 @@
+// Fuzz target: the whole way of a save file into a running game: read and decode, check and
+// mend, apply to the shipped shop, run a quarter of a second, close. The game must start (a
+// damaged file falls back to a new game), never crash, hold no impossible value, and leave a
+// file the next start loads.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "FuzzScratch.h"
+#include "save/GameSaveDataStore.h"
+#include "save/SaveSystem.h"
+#include "shop/Game.h"
+
+namespace fs = std::filesystem;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  suds::fuzz::Quiet();
+  const fs::path dir = suds::fuzz::Scratch("load") / "data";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  suds::fuzz::WriteBytes(dir / suds::GameSaveDataStore::kFileName, data, size);
+  {
+    suds::GameOptions options;
+    options.dataDir = dir;
+    suds::Game game(options);
+    if (!game.Start()) std::abort();
+    game.RunSeconds(0.25f);
+    const suds::GameSaveData& record = suds::SaveData();
+    if (record.Money < 0 || record.DonationCredit < 0) std::abort();
+    game.Shutdown();
+  }
+  suds::GameSaveDataStore again(dir, 0);
+  if (again.LoadGameSaveData() != suds::SaveLoadOutcome::Loaded) std::abort();
+  return 0;
+}
