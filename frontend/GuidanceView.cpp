@@ -11,6 +11,7 @@
 #include "frontend/SceneCamera.h"
 #include "frontend/WidgetLook.h"
 #include "platform/World.h"
+#include "shop/GameMgr.h"
 #include "presentation/HudLayout.h"
 
 namespace suds {
@@ -97,7 +98,6 @@ void GuidanceView::DrawGoal(World& world, const SceneCamera& camera, float s, do
   if (dir.y > 1e-6f) t = std::min(t, (hi.y - middle.y) / dir.y);
   if (dir.y < -1e-6f) t = std::min(t, (lo.y - middle.y) / dir.y);
   _arrow = {true, true, middle + dir * std::max(t, 0.0f), dir};
-  dl = ImGui::GetForegroundDrawList();
   dl->AddCircleFilled({_arrow.at.x, _arrow.at.y}, size * 0.55f, IM_COL32(43, 45, 66, 170), 24);
   DrawTurnedArrow(dl, _arrow.at, size * 0.8f, dir);
 }
@@ -117,7 +117,7 @@ void GuidanceView::DrawHand(World& world, float s, double seconds) {
   if (_dragged || glm::dot(moved, moved) > 0.25f) return;
   _handShown = true;
   const ImVec2 screen = ImGui::GetIO().DisplaySize;
-  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  ImDrawList* dl = ImGui::GetBackgroundDrawList();
   const float phase = static_cast<float>(std::sin(seconds * 2.2));
   const ImVec2 centre{screen.x * 0.5f, screen.y * 0.86f};
   const float reach = std::min(screen.x * 0.22f, 140 * s);
@@ -140,13 +140,19 @@ void GuidanceView::DrawJoystick(World& world, float s) {
   const float radius = 64 * s;
   glm::vec2 knob{finger.x - base.x, finger.y - base.y};
   if (glm::length(knob) > radius) knob = glm::normalize(knob) * radius;
-  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  ImDrawList* dl = ImGui::GetBackgroundDrawList();
   dl->AddCircleFilled(base, radius, IM_COL32(255, 255, 255, 50), 40);
   dl->AddCircle(base, radius, IM_COL32(255, 255, 255, 170), 40, 4 * s);
   dl->AddCircleFilled({base.x + knob.x, base.y + knob.y}, radius * 0.42f, IM_COL32(255, 255, 255, 200), 28);
 }
 
 void GuidanceView::Draw(World& world, const SceneCamera& camera, float s, double seconds) {
+  // While a panel is open or the camera shows something, the player cannot walk: nothing to guide.
+  if (const GameMgr* mgr = GameMgr::Current(); mgr && !mgr->PlayerOperability) {
+    _arrow = {};
+    _handShown = false;
+    return;
+  }
   DrawGoal(world, camera, s, seconds);
   DrawHand(world, s, seconds);
   DrawJoystick(world, s);

@@ -6,7 +6,8 @@
 //     player first drags;
 //   - while a finger (or the mouse) drags, a joystick ring where the drag began, its knob toward
 //     the finger.
-// Read WorldLabels.h first (it owns one and draws it).
+// Nothing shows while the player cannot walk (a panel is open, the camera shows a new machine).
+// All of it lies under the HUD's panels. Read WorldLabels.h first (it owns one and draws it).
 #include <glm/vec2.hpp>
 
 #include "presentation/Guidance.h"

@@ -1,6 +1,8 @@
 #include "frontend/Hud.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "presentation/HudLayout.h"
 #include "presentation/NumberTool.h"
 #include "presentation/BuyItem.h"
+#include "staff/WorkerMgr.h"
 
 namespace suds {
 
@@ -36,7 +39,22 @@ const ImU32 kGo = IM_COL32(45, 154, 75, 255);
 const ImU32 kMuted = IM_COL32(173, 181, 189, 255);
 const ImU32 kRowFill = IM_COL32(241, 244, 249, 255);
 
-float Target(float s) { return HudLayout::kTouchTarget * s; }
+// The smallest tap target on this screen, pixels (48 dp).
+float Target() {
+  const ImVec2 screen = ImGui::GetIO().DisplaySize;
+  return HudLayout::TouchTarget(static_cast<int>(screen.x), static_cast<int>(screen.y));
+}
+
+// Every tap target drawn this frame, for tests to measure.
+std::vector<ScreenRect>& TapTargets() {
+  static std::vector<ScreenRect> targets;
+  return targets;
+}
+
+void NoteTapTarget() {
+  const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+  TapTargets().push_back({{min.x, min.y}, {max.x, max.y}});
+}
 
 ImVec2 Add(ImVec2 a, ImVec2 b) { return {a.x + b.x, a.y + b.y}; }
 
@@ -64,6 +82,7 @@ bool TapArea(const char* id, ImVec2 size, bool enabled) {
   ImGui::BeginDisabled(!enabled);
   const bool tapped = ImGui::InvisibleButton(id, size);
   ImGui::EndDisabled();
+  NoteTapTarget();
   return tapped && enabled;
 }
 
@@ -120,6 +139,34 @@ std::string ChainKey(const BuyItem& item) {
   return item.data().IconPath.value_or("") + "#" + std::to_string(static_cast<int>(item.data().WorkerType));
 }
 
+// A row's name without its level number: "Player carry 2" -> "Player carry" (the pips say the level).
+std::string ChainTitle(const BuyItem& item) {
+  std::string name = item.data().Name.value_or("");
+  while (!name.empty() && (std::isdigit(static_cast<unsigned char>(name.back())) || name.back() == ' ')) name.pop_back();
+  return name;
+}
+
+std::string Decimal(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", static_cast<double>(v));
+  return text;
+}
+
+// What buying the row changes: "Carry 5 -> 7" for the player's own upgrades, whose values the
+// worker manager holds; the row's description for the rest.
+std::string ChangeText(const BuyItem& item) {
+  const UpgradeDataCell& row = item.data();
+  if (row.WorkerType == WorkerType::Player && row.Type == BuyType::Upgrade && !item.bought()) {
+    const WorkerMgr& workers = WorkerMgr::Instance();
+    if (row.MaxCarry > 0)
+      return "Carry " + std::to_string(workers.PlayerCarryAmount) + " \xE2\x86\x92 " +
+             std::to_string(workers.PlayerCarryAmount + row.MaxCarry);
+    if (row.Speed > 0)
+      return "Speed " + Decimal(workers.PlayerMoveSpeed) + " \xE2\x86\x92 " + Decimal(workers.PlayerMoveSpeed + row.Speed);
+  }
+  return row.Describe.value_or("");
+}
+
 struct Chain {
   int length = 0, bought = 0;
 };
@@ -145,14 +192,13 @@ const Text* TextAt(const GameObject& entry, const char* name) {
 void DrawUpgradeCard(GameObject& entry, const BuyItem& item, const Chain& chain, float s) {
   ImDrawList* dl = ImGui::GetWindowDrawList();
   const ImVec2 p = ImGui::GetCursorScreenPos();
-  const float w = ImGui::GetContentRegionAvail().x, h = 100 * s;
+  const float w = ImGui::GetContentRegionAvail().x, h = std::max(100 * s, Target() + 20 * s);
   dl->AddRectFilled(p, {p.x + w, p.y + h}, kRowFill, 16 * s);
   DrawIcon(dl, {p.x + 14 * s + 34 * s, p.y + h * 0.5f}, 68 * s, item.activeIcon());
   const float textX = p.x + 96 * s;
-  const Text* name = TextAt(entry, "Name");
-  const std::string title = name ? name->text() : item.data().Name.value_or("");
+  const std::string title = ChainTitle(item);
   dl->AddText(ImGui::GetFont(), 22 * s, {textX, p.y + 12 * s}, kInk, title.c_str());
-  const std::string change = item.data().Describe.value_or("");
+  const std::string change = ChangeText(item);
   dl->AddText(ImGui::GetFont(), 19 * s, {textX, p.y + 40 * s}, kGo, change.c_str());
   // Level pips: bought steps filled, this one ringed.
   for (int i = 0; i < std::max(chain.length, 1); ++i) {
@@ -168,7 +214,7 @@ void DrawUpgradeCard(GameObject& entry, const BuyItem& item, const Chain& chain,
   const Text* priceText = TextAt(entry, "Price");
   std::string price = priceText ? priceText->text() : std::to_string(item.data().Price);
   if (!price.empty() && price[0] == '$') price.erase(0, 1);
-  const ImVec2 size{136 * s, 60 * s};
+  const ImVec2 size{std::max(136 * s, Target() * 1.4f), std::max(60 * s, Target())};
   ImGui::SetCursorScreenPos({p.x + w - size.x - 12 * s, p.y + (h - size.y) * 0.5f});
   const bool enabled = pay && pay->IsClickable();
   if (TapArea("pay", size, enabled)) const_cast<Button*>(pay)->Click();
@@ -191,8 +237,8 @@ void DrawWidgets(GameObject& o, bool row, bool& first, float s) {
   if (Button* b = o.GetComponent<Button>()) {
     next();
     const std::string caption = CaptionOf(o);
-    const float width = std::max(Target(s) * 2.5f, TextExtent(22 * s, caption).x + 36 * s);
-    if (CardButton("b", caption, {row ? width : -1.0f, Target(s) * 1.15f}, kGo, b->IsClickable())) b->Click();
+    const float width = std::max(Target() * 2.5f, TextExtent(22 * s, caption).x + 36 * s);
+    if (CardButton("b", caption, {row ? width : -1.0f, Target() * 1.15f}, kGo, b->IsClickable())) b->Click();
     ImGui::PopID();
     return;  // its caption is drawn on it
   }
@@ -200,7 +246,8 @@ void DrawWidgets(GameObject& o, bool row, bool& first, float s) {
     next();
     const std::string label = CaptionOf(o) + "###t";
     ImGui::BeginDisabled(!t->IsClickable());
-    if (ImGui::Selectable(label.c_str(), t->isOn(), 0, {0, Target(s)})) t->Click();
+    if (ImGui::Selectable(label.c_str(), t->isOn(), 0, {0, Target()})) t->Click();
+    NoteTapTarget();
     ImGui::EndDisabled();
     ImGui::PopID();
     return;
@@ -268,7 +315,7 @@ void DrawTabs(const std::vector<GameObject*>& tabs, float s, float closeRoom) {
     const bool shown = !b->IsClickable();
     if (i > 0) ImGui::SameLine(0, gap);
     ImGui::PushID(tabs[i]);
-    if (TapArea("tab", {width, Target(s) * 1.2f}, !shown)) b->Click();
+    if (TapArea("tab", {width, Target() * 1.2f}, !shown)) b->Click();
     ImGui::PopID();
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
@@ -295,11 +342,11 @@ void Hud::DrawPanel(GameObject& panel, float s, float width, float height) {
   for (GameObject* c : panel.children())
     if (c->activeInHierarchy() && IsClose(*c)) close = c;
   const std::vector<GameObject*> tabs = Tabs(panel);
-  const float closeRoom = close ? Target(s) * 1.2f + 8 * s : 0.0f;
+  const float closeRoom = close ? Target() * 1.2f + 8 * s : 0.0f;
   DrawTabs(tabs, s, closeRoom);
   if (close) {
     if (!tabs.empty()) ImGui::SameLine(0, 8 * s);
-    const float size = Target(s) * 1.2f;
+    const float size = Target() * 1.2f;
     if (tabs.empty()) ImGui::SetCursorPosX(ImGui::GetWindowContentRegionMax().x - size);
     ImGui::PushID(close);
     if (TapArea("close", {size, size}, true)) close->GetComponent<Button>()->Click();
@@ -474,7 +521,7 @@ void Hud::DrawWelcomeBack(World& world, float s) {
   DrawIcon(dl, {left + 22 * s, top.y + 200 * s}, 44 * s, hud_icon::kCoin);
   dl->AddText(ImGui::GetFont(), 40 * s, {left + 52 * s, top.y + 200 * s - e.y * 0.5f}, kGo, amount.c_str());
   ImGui::Dummy({width, 236 * s});
-  if (CardButton("collect", "Collect", {-1, Target(s) * 1.25f}, kGo)) _welcomeCredit = 0;
+  if (CardButton("collect", "Collect", {-1, Target() * 1.25f}, kGo)) _welcomeCredit = 0;
   ImGui::End();
   PopCardStyle();
 }
@@ -498,7 +545,7 @@ namespace {
 
 // One settings row: icon, words and an on/off switch; the whole row is the tap target.
 void SwitchRow(const char* id, const char* icon, const char* words, bool& on, float s) {
-  const float width = ImGui::GetContentRegionAvail().x, height = Target(s) * 1.2f;
+  const float width = ImGui::GetContentRegionAvail().x, height = Target() * 1.2f;
   if (TapArea(id, {width, height}, true)) on = !on;
   ImDrawList* dl = ImGui::GetWindowDrawList();
   const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
@@ -557,13 +604,16 @@ void Hud::DrawSettings(World& world, PlayerSettings& settings, float s) {
     _saveTools(s);
   }
   ImGui::Spacing();
-  if (CardButton("resume", "Resume", {-1, Target(s) * 1.25f}, kGo)) Resume(world);
+  if (CardButton("resume", "Resume", {-1, Target() * 1.25f}, kGo)) Resume(world);
   ImGui::End();
   PopCardStyle();
 }
 
+std::vector<ScreenRect> Hud::tapTargets() const { return TapTargets(); }
+
 void Hud::Draw(World& world, PlayerSettings& settings, float uiScale) {
   SetIconSource(&Resources::Of(world));
+  TapTargets().clear();
   ++_frames;
   DrawTopBar(world, uiScale);
   DrawScreenCanvases(world, uiScale);

@@ -30,6 +30,9 @@
 //   tools (SetSaveTools), resume. While it is open the game's time scale is 0; closing restores it.
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "presentation/HudLayout.h"
 
 namespace suds {
 
@@ -62,6 +65,8 @@ class Hud {
   // platform has files to offer). [in] uiScale as for Draw.
   void SetSaveTools(std::function<void(float uiScale)> draw) { _saveTools = std::move(draw); }
 
+  // Every tap target the last Draw laid out, in screen pixels.
+  std::vector<ScreenRect> tapTargets() const;
   // The amount the counter shows this frame (it counts up to the purse).
   double shownMoney() const { return _shownMoney; }
 

@@ -28,6 +28,8 @@ const char* kFontPaths[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.tt
                             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                             "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
 constexpr float kBaseFontSize = 18.0f;
+// Latin text and the arrows the upgrade cards write ("5 \u2192 7").
+const ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2190, 0x2193, 0};
 
 }  // namespace
 
@@ -135,8 +137,9 @@ void Window::BuildFont(float scale) {
   ImFont* font = nullptr;
   ImFont* outline = nullptr;
   for (const char* path : kFontPaths)
-    if (std::filesystem::exists(path) && (font = io.Fonts->AddFontFromFileTTF(path, kBaseFontSize * scale))) {
-      outline = io.Fonts->AddFontFromFileTTF(path, kBaseFontSize * scale);
+    if (std::filesystem::exists(path) &&
+        (font = io.Fonts->AddFontFromFileTTF(path, kBaseFontSize * scale, nullptr, kGlyphs))) {
+      outline = io.Fonts->AddFontFromFileTTF(path, kBaseFontSize * scale, nullptr, kGlyphs);
       break;
     }
   if (!font) {

@@ -15,6 +15,13 @@ float HudLayout::Scale(int width, int height) {
   return std::clamp(static_cast<float>(shortSide) / 720.0f, 0.75f, 3.0f);
 }
 
+float HudLayout::PixelsPerDp(int width, int height) {
+  const float shortSide = static_cast<float>(std::max(std::min(width, height), 1));
+  return std::clamp(shortSide / (height > width ? 360.0f : 720.0f), 0.75f, 4.0f);
+}
+
+float HudLayout::TouchTarget(int width, int height) { return kTouchTargetDp * PixelsPerDp(width, height); }
+
 ScreenRect HudLayout::MoneyCounter(int width, int height) {
   const float s = Scale(width, height);
   const float w = kCounterWidth * s, h = kCounterHeight * s, top = kMargin * s;
@@ -44,7 +51,7 @@ ScreenRect HudLayout::ProgressBar(int width, int height) {
 
 ScreenRect HudLayout::PauseButton(int width, int height) {
   const float s = Scale(width, height);
-  const float size = kPause * s, right = static_cast<float>(std::max(width, 1)) - kMargin * s;
+  const float size = std::max(kPause * s, TouchTarget(width, height)), right = static_cast<float>(std::max(width, 1)) - kMargin * s;
   return {{right - size, kMargin * s}, {right, kMargin * s + size}};
 }
 

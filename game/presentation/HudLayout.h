@@ -18,10 +18,16 @@ struct ScreenRect {
 };
 
 struct HudLayout {
-  static constexpr float kTouchTarget = 48.0f;  // smallest tap target, in 720-line pixels
+  static constexpr float kTouchTargetDp = 48.0f;  // smallest tap target, density-independent pixels
 
   // [in] width, height: screen pixels [Limits: > 0; smaller is taken as 1].
   static float Scale(int width, int height);
+  // Screen pixels per density-independent pixel: an upright screen is taken for a phone 360 dp
+  // wide (a 720-pixel-wide phone has two pixels to the dp), a landscape one for a desktop window
+  // of one pixel to the dp at 720 lines.
+  static float PixelsPerDp(int width, int height);
+  // The smallest tap target's side in screen pixels (kTouchTargetDp).
+  static float TouchTarget(int width, int height);
   static ScreenRect MoneyCounter(int width, int height);
   // The centre of the counter's coin: where collected notes end their flight.
   static glm::vec2 MoneyCoin(int width, int height);
