@@ -62,12 +62,15 @@ describe('the page', () => {
     await context.close();
   });
 
-  test('a one-finger drag moves the player; hiding the tab pauses the game', async () => {
+  test('a one-finger drag moves the player and starts the sound; hiding the tab pauses the game', async () => {
     const context = await freshPhone();
     const { page } = await openGame(context, server.url);
     await waitForFrames(page, 10);
+    const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    // (Headless Chromium lets pages play without a gesture, so only "after" can be seen here.)
     const before = (await state(page)).player;
     await touchDrag(page, { x: 195, y: 600 }, { x: 195, y: 480 }, 700);
+    assert.equal(await sound(), 'running', 'the sound plays once touched');
     const moved = (await state(page)).player;
     const distance = Math.hypot(moved[0] - before[0], moved[2] - before[2]);
     assert.ok(distance > 1, `the player moved ${distance.toFixed(2)} units`);
