@@ -5,6 +5,7 @@
 // file is read. Tests change `tables` and the templates before Start().
 #include <gtest/gtest.h>
 
+#include "common/SceneKit.h"
 #include "common/TempDir.h"
 
 #include <filesystem>
@@ -177,13 +178,7 @@ class CustomerShop : public ::testing::Test {
 
   void RegisterCustomerTemplate(const std::string& path, const std::string& tag, bool vip = false) {
     TemplateSource::Instance().Register(path, [tag, vip](World& w) {
-      GameObject* o = w.CreateObject("Customer");
-      o->SetTag(tag);
-      Collider* body = o->AddComponent<Collider>();
-      body->shape = ColliderShape::Capsule;
-      body->radius = 0.3f;
-      body->center = {0, 1, 0};
-      body->isBody = true;
+      GameObject* o = MakeBody(w, "Customer", tag, {0, 0, 0}, kCustomerBody);
       o->AddComponent<PathFinder>();
       GameObject* hands = w.CreateObject("Hands", o);
       GameObject* bubble = w.CreateObject("Bubble", o);
@@ -246,19 +241,7 @@ class CustomerShop : public ::testing::Test {
     reception->_MoneyRoot = world.CreateObject("MoneyRoot", r);
     reception->_MoneyRoot->transform().localPosition = kMoneyAreaPos + glm::vec3(0, 1, 0);
   }
-  void BuildPlayer() {
-    GameObject* o = world.CreateObject("Player");
-    o->SetTag("Player");
-    o->transform().localPosition = kAway;
-    Collider* body = o->AddComponent<Collider>();
-    body->shape = ColliderShape::Capsule;
-    body->radius = 0.4f;
-    body->center = {0, 1, 0};
-    body->isBody = true;
-    o->AddComponent<CharacterMover>();
-    player = o->AddComponent<PlayerController>();
-    player->_CothesRoot = world.CreateObject("Hands", o);
-  }
+  void BuildPlayer() { player = MakeWalkingPlayer(world, kAway); }
   void RegisterItemTemplates() {
     TemplateSource& t = TemplateSource::Instance();
     for (auto [path, kind] : {std::pair{"Prefab/CarryItem/Clothes", CarryType::CleanClothes},

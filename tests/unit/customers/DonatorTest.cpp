@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/SceneKit.h"
 #include "customers/Donator.h"
 #include "customers/DonatorMgr.h"
 #include "machines/DonateMachine.h"
@@ -39,13 +40,7 @@ class Donation : public OnlineRig {
 
   void RegisterDonor(const std::string& path, bool withPathFinder) {
     TemplateSource::Instance().Register(path, [withPathFinder](World& w) {
-      GameObject* o = w.CreateObject("Donator");
-      o->SetTag("Donator");
-      Collider* body = o->AddComponent<Collider>();
-      body->shape = ColliderShape::Capsule;
-      body->radius = 0.3f;
-      body->center = {0, 1, 0};
-      body->isBody = true;
+      GameObject* o = MakeBody(w, "Donator", "Donator", {0, 0, 0}, kCustomerBody);
       if (withPathFinder) o->AddComponent<PathFinder>();
       Donator* d = o->AddComponent<Donator>();
       d->_clothesRoot = w.CreateObject("Hands", o);

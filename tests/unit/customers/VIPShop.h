@@ -2,6 +2,7 @@
 // The customer test shop with a VIP counter (machine 110) beside the reception: its volume holds
 // the VIP queue's head slot and the spot where the player serves, kVipServe. The VIP template
 // carries a CustomerVIP and the tag "VIPCustomer"; its row is unlocked by the counter's group 2.
+#include "common/SceneKit.h"
 #include "customers/CustomerVIP.h"
 #include "customers/VIPReception.h"
 #include "unit/customers/CustomerShop.h"
@@ -18,13 +19,7 @@ class VIPShop : public CustomerShop {
     extraQueues = {{"Queue_VIP", CarryType::Empty}};  // head at (-6, 0, 3)
     tables->Machines.dataArray.push_back(MachineRow(110, MachineType::VIPReception, 0, kVipGroup, 1, 0, {101}));
     TemplateSource::Instance().Register("Prefab/Customer/Vip", [](World& w) {
-      GameObject* o = w.CreateObject("Vip");
-      o->SetTag("VIPCustomer");
-      Collider* body = o->AddComponent<Collider>();
-      body->shape = ColliderShape::Capsule;
-      body->radius = 0.3f;
-      body->center = {0, 1, 0};
-      body->isBody = true;
+      GameObject* o = MakeBody(w, "Vip", "VIPCustomer", {0, 0, 0}, kCustomerBody);
       o->AddComponent<PathFinder>();
       GameObject* bubble = w.CreateObject("Bubble", o);
       CustomerVIP* c = o->AddComponent<CustomerVIP>();

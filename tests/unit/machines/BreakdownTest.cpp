@@ -2,6 +2,7 @@
 // by the player standing still on the machine's repair spot.
 #include <gtest/gtest.h>
 
+#include "common/SceneKit.h"
 #include "carry/PlayerController.h"
 #include "machines/MalfunctionCell.h"
 #include "platform/CharacterMover.h"
@@ -32,17 +33,7 @@ class Breakdown : public MachineRig {
     return w;
   }
   PlayerController* AddPlayer(glm::vec3 at) {
-    GameObject* o = world.CreateObject("Player");
-    o->SetTag("Player");
-    o->transform().localPosition = at;
-    Collider* body = o->AddComponent<Collider>();
-    body->shape = ColliderShape::Capsule;
-    body->radius = 0.4f;
-    body->center = {0, 1, 0};
-    body->isBody = true;
-    o->AddComponent<CharacterMover>();
-    PlayerController* p = o->AddComponent<PlayerController>();
-    p->_CothesRoot = world.CreateObject("Hands", o);
+    PlayerController* p = MakeWalkingPlayer(world, at);
     GameMgr::Instance().Player = p;
     return p;
   }

@@ -2,6 +2,7 @@
 // save record, the full payment that unlocks the machine, and who may pay.
 #include <gtest/gtest.h>
 
+#include "common/SceneKit.h"
 #include "carry/PlayerController.h"
 #include "machines/BuyArea.h"
 #include "presentation/NumberTool.h"
@@ -18,15 +19,7 @@ class PadMachine : public FakeMachine {
 class BuyPad : public MachineRig {
  protected:
   BuyPad() {
-    GameObject* o = world.CreateObject("Player");
-    o->SetTag("Player");
-    o->transform().localPosition = kAway;
-    Collider* body = o->AddComponent<Collider>();
-    body->isBody = true;
-    body->shape = ColliderShape::Sphere;
-    body->radius = 0.3f;
-    player = o->AddComponent<PlayerController>();
-    player->_CothesRoot = world.CreateObject("Hands", o);
+    player = MakeCarrier<PlayerController>(world, "Player", "Player", kAway);
     GameMgr::Instance().Player = player;
     SaveData().Money = 5000;
   }

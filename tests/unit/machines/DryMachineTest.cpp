@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "common/SceneKit.h"
 #include "carry/PlayerController.h"
 #include "unit/machines/MachineRig.h"
 
@@ -148,26 +149,18 @@ TEST_F(DryMachineWash, ThePlayerLoadsThroughTheAreaAndEmptyHandedLightsTheDemand
   GameObject* hint = world.CreateObject("Hint", w->gameObject());
   Animator* tip = hint->AddComponent<Animator>();
   w->gameObject()->Find("Load")->GetComponent<WashingArea>()->_demandTip = tip;
-  GameObject* p = world.CreateObject("Player");
-  p->SetTag("Player");
-  p->transform().localPosition = {0, 0, 30};
-  Collider* body = p->AddComponent<Collider>();
-  body->isBody = true;
-  body->shape = ColliderShape::Sphere;
-  body->radius = 0.3f;
-  PlayerController* player = p->AddComponent<PlayerController>();
-  player->_CothesRoot = world.CreateObject("Hands", p);
+  PlayerController* player = MakeCarrier<PlayerController>(world, "Player", "Player", {0, 0, 30});
   GameMgr::Instance().Player = player;
   Frames(1);
   for (int i = 0; i < 2; ++i) player->GetCarry(NewItem(CarryType::DirtyClothes));
 
-  p->transform().localPosition = {-3, 0, 0};
+  player->transform().localPosition = {-3, 0, 0};
   Frames(3);
   EXPECT_EQ(w->clothesInWash, 2);
   EXPECT_TRUE(player->CheckEmpty());
   Frames(2);  // now empty-handed and still
   EXPECT_TRUE(tip->GetBool("Show"));
-  p->transform().localPosition = {0, 0, 30};
+  player->transform().localPosition = {0, 0, 30};
   Frames(2);
   EXPECT_FALSE(tip->GetBool("Show"));
 }

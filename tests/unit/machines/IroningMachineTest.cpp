@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/SceneKit.h"
 #include "carry/PlayerController.h"
 #include "machines/IroningMachine.h"
 #include "machines/IroningMachineAreas.h"
@@ -71,15 +72,7 @@ class Bench : public MachineWorld {
   }
 
   void AddPlayer() {
-    GameObject* o = world.CreateObject("Player");
-    o->SetTag("Player");
-    o->transform().localPosition = kAway;
-    Collider* body = o->AddComponent<Collider>();
-    body->isBody = true;
-    body->shape = ColliderShape::Sphere;
-    body->radius = 0.3f;
-    player = o->AddComponent<PlayerController>();
-    player->_CothesRoot = world.CreateObject("Hands", o);
+    player = MakeCarrier<PlayerController>(world, "Player", "Player", kAway);
     GameMgr::Instance().Player = player;
   }
 
@@ -365,18 +358,7 @@ TEST_F(Bench, TheOutAreaServesOneCarrierAtATimeAndNeverAManager) {
   Frames(1);
   for (int i = 0; i < 6; ++i) bench->OutCells.Push(NewItem(CarryType::IroningClothes));
 
-  TestCarrier* manager = nullptr;
-  {
-    GameObject* o = world.CreateObject("Manager");
-    o->SetTag("AIManager");
-    o->transform().localPosition = kOutSpot;
-    Collider* body = o->AddComponent<Collider>();
-    body->isBody = true;
-    body->shape = ColliderShape::Sphere;
-    body->radius = 0.3f;
-    manager = o->AddComponent<TestCarrier>();
-    manager->_CothesRoot = world.CreateObject("Hands", o);
-  }
+  TestCarrier* manager = MakeCarrier<TestCarrier>(world, "Manager", "AIManager", kOutSpot);
   Frames(2);
   EXPECT_EQ(manager->CarryCount(), 0);
   EXPECT_EQ(bench->OutCells.Count(), 6);

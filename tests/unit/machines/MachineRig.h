@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/SceneKit.h"
 #include "carry/Role.h"
 #include "core/CarryItem.h"
 #include "shop/GameMgr.h"
@@ -82,16 +83,7 @@ class MachineRig : public MachineWorld {
 
   // A carrier body: tag "AIPlayer" for a porter, "AIManager" for a manager.
   TestCarrier* AddCarrier(const char* tag, glm::vec3 at, int capacity = 10) {
-    GameObject* o = world.CreateObject(std::string("Carrier-") + tag);
-    o->SetTag(tag);
-    o->transform().localPosition = at;
-    Collider* body = o->AddComponent<Collider>();
-    body->isBody = true;
-    body->shape = ColliderShape::Sphere;
-    body->radius = 0.3f;
-    GameObject* hands = world.CreateObject("Hands", o);
-    TestCarrier* c = o->AddComponent<TestCarrier>();
-    c->_CothesRoot = hands;
+    TestCarrier* c = MakeCarrier<TestCarrier>(world, std::string("Carrier-") + tag, tag, at);
     c->capacity = capacity;
     return c;
   }

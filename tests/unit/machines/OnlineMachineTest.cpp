@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/SceneKit.h"
 #include "save/SaveSystem.h"
 #include "unit/machines/OnlineRig.h"
 
@@ -146,10 +147,7 @@ TEST_F(OnlineMachineTest, ASecondEntryDuringACollectionAndAPorterStartNothing) {
   Place(true);
   const int purse = Purse();
 
-  GameObject* porter = world.CreateObject("Porter");
-  porter->SetTag("AIPlayer");
-  Collider* body = porter->AddComponent<Collider>();
-  body->isBody = true;
+  MakeBody(world, "Porter", "AIPlayer", {0, 0, 0}, kBoxBody);
   Frames(3);
   EXPECT_FALSE(box->InPop());
   EXPECT_EQ(box->PileCount(), 10);

@@ -5,6 +5,7 @@
 // clock is frozen; tests set the save record before Place().
 #include <filesystem>
 
+#include "common/SceneKit.h"
 #include "carry/PlayerController.h"
 #include "core/CarryItem.h"
 #include "shop/GameMgr.h"
@@ -59,20 +60,7 @@ class OnlineRig : public MachineWorld {
     mgr.Player = player;
   }
 
-  PlayerController* AddPlayer() {
-    GameObject* o = world.CreateObject("Player");
-    o->SetTag("Player");
-    o->transform().localPosition = kAway;
-    Collider* body = o->AddComponent<Collider>();
-    body->shape = ColliderShape::Capsule;
-    body->radius = 0.4f;
-    body->center = {0, 1, 0};
-    body->isBody = true;
-    o->AddComponent<CharacterMover>();
-    PlayerController* p = o->AddComponent<PlayerController>();
-    p->_CothesRoot = world.CreateObject("Hands", o);
-    return p;
-  }
+  PlayerController* AddPlayer() { return MakeWalkingPlayer(world, kAway); }
 
   // The machine at the origin, its volume a 3-unit box around its money root.
   template <class T = OnlineMachine>

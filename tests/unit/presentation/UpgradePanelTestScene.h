@@ -4,6 +4,7 @@
 // upgrade rows a test gives, and optionally upgrade desks. Items come from the shipped item prefab.
 #include <gtest/gtest.h>
 
+#include "common/SceneKit.h"
 #include "common/TempDir.h"
 
 #include <filesystem>
@@ -69,12 +70,7 @@ class UpgradePanelScene : public ::testing::Test {
     GameSettings::Instance().Tables = tables;
     {
       World::BuildScope scope(world);
-      GameObject* body = world.CreateObject("Player");
-      body->SetTag("Player");
-      body->AddComponent<Collider>()->isBody = true;
-      world.CreateObject("Hands", body);
-      player = body->AddComponent<PlayerController>();
-      player->_CothesRoot = body->children()[0];
+      player = MakeCarrier<PlayerController>(world, "Player", "Player", {0, 0, 0}, kBoxBody);
       BuildPanel();
       GameObject* machines = world.CreateObject("Machines");
       for (const MachineDataCell& m : tables->Machines.dataArray) {

@@ -4,6 +4,7 @@
 // printed-cloth pools, and print machines wired the way their prefab wires them.
 #include <string>
 
+#include "common/SceneKit.h"
 #include "carry/PlayerController.h"
 #include "core/CarryItem.h"
 #include "shop/GameMgr.h"
@@ -63,12 +64,6 @@ class PrintingScene : public MachineWorld {
     pipes().PipeTimeImg = progress;
   }
 
-  static void AddBody(GameObject* o) {
-    Collider* body = o->AddComponent<Collider>();
-    body->isBody = true;
-    body->shape = ColliderShape::Sphere;
-    body->radius = 0.3f;
-  }
   static void RegisterCloth(CarryType t) {
     const std::string path = t == CarryType::CleanClothes ? "Prefab/CarryItem/Clothes"
                              : t == CarryType::RedPrintCloth ? "Prefab/CarryItem/RedPrintCloth"

@@ -3,6 +3,7 @@
 // speed 8 (a walk of 4 units a second), and porters and items made in code.
 #include <gtest/gtest.h>
 
+#include "common/SceneKit.h"
 #include "common/TempDir.h"
 
 #include <filesystem>
@@ -47,11 +48,7 @@ class PorterScene : public ::testing::Test {
   // A hired porter (or manager) of area 1 that has had its first frame.
   Porter* MakePorter(const std::string& name, WorkerType type = WorkerType::Porter, glm::vec3 at = {0, 0, 0},
                      bool withPathFinder = true, bool withRestArea = false) {
-    GameObject* o = world.CreateObject(name);
-    o->transform().localPosition = at;
-    Collider* body = o->AddComponent<Collider>();
-    body->shape = ColliderShape::Capsule;
-    body->isBody = true;
+    GameObject* o = MakeBody(world, name, "", at, kPorterBody);
     if (withPathFinder) o->AddComponent<PathFinder>();
     GameObject* model = world.CreateObject("Model", o);
     Animator* animator = model->AddComponent<Animator>();
@@ -84,15 +81,7 @@ class PorterScene : public ::testing::Test {
     for (int i = 0; i < n; ++i) p->GetCarry(MakeItem(type));
   }
   // A body tagged as the player, standing at `at`.
-  GameObject* MakePlayerBody(glm::vec3 at) {
-    GameObject* o = world.CreateObject("Player");
-    o->SetTag("Player");
-    o->transform().localPosition = at;
-    Collider* body = o->AddComponent<Collider>();
-    body->shape = ColliderShape::Capsule;
-    body->isBody = true;
-    return o;
-  }
+  GameObject* MakePlayerBody(glm::vec3 at) { return MakeBody(world, "Player", "Player", at, kPorterBody); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world.Tick(kFrame);
   }
