@@ -39,19 +39,22 @@ class ShippedSideAttractions : public ::testing::Test {
     GameSaveDataStore store(dir, 0);
     for (int32_t id : {101, 102, 103, 106, 104, 105}) store.saveData.ActiveMachineIds.Add(id);
     if (boxActive) store.saveData.ActiveMachineIds.Add(kBox);
-    store.saveData.OnlineMahcineTimeStamp = static_cast<int64_t>(std::time(nullptr)) - away;
+    store.saveData.OnlineMahcineTimeStamp = now - away;
     ASSERT_TRUE(store.WriteGameSaveData());
   }
   void StartGame() {
     GameOptions options;
     options.dataDir = dir;
     game = std::make_unique<Game>(options);
+    // A frozen clock: a slow start-up (sanitizers, a loaded machine) must not earn another minute.
+    game->world().clock().Freeze(now);
     ASSERT_TRUE(game->Start()) << game->report().Text();
     game->Tick();
   }
   World& world() { return game->world(); }
 
   LogCapture quiet;
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
   std::filesystem::path dir;
   std::unique_ptr<Game> game;
 };
