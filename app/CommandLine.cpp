@@ -48,6 +48,7 @@ bool ReadGameOptions(const Args& args, GameOptions& options) {
   options.seed = static_cast<uint64_t>(seed);
   options.dataDir = DataDir::Resolve(ValueOf(args, "--data-dir").value_or(""));
   options.contentDir = ValueOf(args, "--content-dir").value_or("");
+  options.savesOffTheFrame = true;  // the frame hands each save to the writer thread
   return true;
 }
 

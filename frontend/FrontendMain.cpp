@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "save/SaveSystem.h"
 #include "shop/Game.h"
 #include "frontend/PointerFeed.h"
 #include "frontend/SdlAudioDevice.h"
@@ -35,6 +36,13 @@ class SettingsApplier {
   PlayerSettings _last;
   bool _applied = false;
 };
+
+// The player turns away: focus lost, minimised, or the app sent to the background (phones).
+bool LeavesThePlayer(const SDL_Event& e) {
+  if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_TERMINATING) return true;
+  return e.type == SDL_WINDOWEVENT &&
+         (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED);
+}
 
 }  // namespace
 
@@ -69,10 +77,12 @@ class WindowLoop {
   // One frame: events, the world's tick, the picture. False once the window was closed.
   bool Frame() {
     World& world = _game.world();
+    const bool wasPaused = _renderer.hud().paused();
     bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;
+      if (LeavesThePlayer(e)) FlushGameSaveData();  // the last save is on disk before we may be ended
       // A hidden window (a phone's app switch, a browser tab left) stops the game at the pause card.
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_HIDDEN) _renderer.hud().Pause(world);
       const bool uiWants = _window->ProcessUiEvent(e);
@@ -86,6 +96,8 @@ class WindowLoop {
     world.MakeCurrent();
     world.Tick(dt);
     _renderer.Render(*_window, world, _settings);
+    // Paused (by the player or by a hidden window): the last save is on disk.
+    if (_renderer.hud().paused() && !wasPaused) FlushGameSaveData();
     _applier.Apply(_settings, *_window, world, _audio.get());
     _window->Swap();
     return running;

@@ -48,6 +48,10 @@ bool DiskFileLayer::Rename(const std::filesystem::path& from, const std::filesys
   return true;
 }
 
+bool DiskFileLayer::Link(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return ::link(from.c_str(), to.c_str()) == 0;
+}
+
 bool DiskFileLayer::SyncFolder(const std::filesystem::path& folder) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -72,7 +76,7 @@ std::string Because(const char* step, const std::filesystem::path& path) {
 }  // namespace
 
 bool WriteFileAtomically(FileLayer& files, const std::filesystem::path& target, const uint8_t* data, size_t size,
-                         std::string& error) {
+                         std::string& error, bool syncFolder) {
   std::filesystem::path temp = target;
   temp += ".tmp";
   errno = 0;
@@ -97,7 +101,7 @@ bool WriteFileAtomically(FileLayer& files, const std::filesystem::path& target, 
     return false;
   }
   // The new file is in place; a folder that cannot be flushed only weakens power-cut safety.
-  files.SyncFolder(target.parent_path());
+  if (syncFolder) files.SyncFolder(target.parent_path());
   return true;
 }
 

@@ -30,6 +30,9 @@ class FileLayer {
   virtual bool Close(int handle) = 0;
   // Replaces `to` by `from` in one step.
   virtual bool Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  // Makes `to` a second name of the file `from` (a hard link); fails if `to` exists or the file
+  // system has no links.
+  virtual bool Link(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   // Flushes the folder's entries (so a rename survives a power cut).
   virtual bool SyncFolder(const std::filesystem::path& folder) = 0;
   virtual bool Remove(const std::filesystem::path& path) = 0;
@@ -43,6 +46,7 @@ class DiskFileLayer : public FileLayer {
   bool Sync(int handle) override;
   bool Close(int handle) override;
   bool Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  bool Link(const std::filesystem::path& from, const std::filesystem::path& to) override;
   bool SyncFolder(const std::filesystem::path& folder) override;
   bool Remove(const std::filesystem::path& path) override;
 };
@@ -56,8 +60,9 @@ FileLayer& DiskFiles();
 void SetFilesCommittedHook(void (*hook)());
 
 // [in] target: the file to replace or create. [out] error: why it failed (target untouched).
+// [in] syncFolder: false leaves the folder flush to the caller (who renames more in it first).
 bool WriteFileAtomically(FileLayer& files, const std::filesystem::path& target, const uint8_t* data, size_t size,
-                         std::string& error);
+                         std::string& error, bool syncFolder = true);
 
 enum class ReadFileResult { Ok, Missing, TooLarge, Failed };
 

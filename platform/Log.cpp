@@ -1,6 +1,7 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 namespace suds {
@@ -8,6 +9,11 @@ namespace {
 Log::Sink& CurrentSink() {
   static Log::Sink sink;
   return sink;
+}
+// The save writer thread logs too: one line at a time, and never while the sink changes.
+std::recursive_mutex& SinkLock() {
+  static std::recursive_mutex lock;
+  return lock;
 }
 LogLevel& MinLevel() {
   static LogLevel level = LogLevel::Info;
@@ -24,6 +30,7 @@ const char* Prefix(LogLevel level) {
 }  // namespace
 
 void Log::Write(LogLevel level, const std::string& line) {
+  std::lock_guard<std::recursive_mutex> hold(SinkLock());
   if (CurrentSink()) {
     CurrentSink()(level, line);
     return;
@@ -56,6 +63,7 @@ SUDS_LOG_FN(Error, LogLevel::Error)
 #undef SUDS_LOG_FN
 
 Log::Sink Log::SetSink(Sink sink) {
+  std::lock_guard<std::recursive_mutex> hold(SinkLock());
   Sink previous = std::move(CurrentSink());
   CurrentSink() = std::move(sink);
   return previous;

@@ -17,6 +17,7 @@ struct GameSettings {
   std::filesystem::path DataFolder;     // the persistent data folder (save file lives here)
   std::filesystem::path ContentFolder;  // holds tables/, prefabs/, levels/, audio/
   uint64_t Seed = 1;                    // seeds the world's random source at start-up
+  bool SavesOffTheFrame = false;        // saves are written by a writer thread (the app; tests write at once)
   // Tables to use instead of reading ContentFolder/tables (tests, tools). Null: read the files.
   std::shared_ptr<const GameTables> Tables;
 

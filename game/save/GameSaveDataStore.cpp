@@ -1,5 +1,7 @@
 #include "save/GameSaveDataStore.h"
 
+#include <sys/stat.h>
+
 #include "save/GameSaveDataCodec.h"
 #include "platform/Log.h"
 
@@ -9,6 +11,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The web build has no threads unless it is built with them.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kHaveThreads = false;
+#else
+constexpr bool kHaveThreads = true;
+#endif
+
 fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
   fs::path p = path;
   p += suffix;
@@ -17,15 +26,38 @@ fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
 
 }  // namespace
 
-GameSaveDataStore::GameSaveDataStore(fs::path dataFolder, int32_t defaultCredit, FileLayer& files)
-    : _folder(std::move(dataFolder)), _defaultCredit(defaultCredit), _files(files) {}
+GameSaveDataStore::GameSaveDataStore(fs::path dataFolder, int32_t defaultCredit, FileLayer& files, bool writerThread)
+    : _folder(std::move(dataFolder)), _defaultCredit(defaultCredit), _files(files), _threaded(writerThread && kHaveThreads) {
+  if (_threaded) _writer = std::thread([this] { WriterLoop(); });
+}
+
+GameSaveDataStore::~GameSaveDataStore() {
+  {
+    std::lock_guard<std::mutex> lock(_lock);
+    _stop = true;
+  }
+  _wake.notify_all();
+  if (_writer.joinable()) _writer.join();
+}
+
+GameSaveFormat GameSaveDataStore::Format() const {
+  std::lock_guard<std::mutex> lock(_lock);
+  return _format;
+}
+
+void GameSaveDataStore::SetDefaultLibraryName(std::string name) {
+  std::lock_guard<std::mutex> lock(_lock);
+  _format.LibraryName = std::move(name);
+}
 
 bool GameSaveDataStore::HasGameSaveData(const std::string& fileName) const {
   std::error_code ec;
   return fs::exists(PathOf(fileName), ec);
 }
 
-GameSaveDataStore::ReadBack GameSaveDataStore::Read(const fs::path& path, bool skipKnown) const {
+// [SECTION] Reading
+
+GameSaveDataStore::ReadBack GameSaveDataStore::Read(const fs::path& path) const {
   ReadBack back;
   std::string error;
   switch (ReadWholeFile(path, kMaxFileBytes, back.bytes, error)) {
@@ -36,22 +68,28 @@ GameSaveDataStore::ReadBack GameSaveDataStore::Read(const fs::path& path, bool s
       back.report = error;
       return back;
   }
-  if (skipKnown && !_knownBytes.empty() && path == _knownPath && back.bytes == _knownBytes) {
-    back.state = FileState::Good;  // the very bytes last read or written here: no need to decode them again
-    back.format = _knownFormat;
-    return back;
-  }
-  back.format = _format;
+  back.format = Format();
   nrbf::Status status = DecodeGameSaveData(back.bytes.data(), back.bytes.size(), back.data, back.format);
   back.state = status.ok ? FileState::Good : FileState::Damaged;
   if (!status.ok) back.report = path.string() + ": " + status.Describe();
   return back;
 }
 
-void GameSaveDataStore::Remember(const fs::path& path, std::vector<uint8_t> bytes, const GameSaveFormat& format) {
+GameSaveDataStore::FileIdentity GameSaveDataStore::Identify(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {};
+  return {true, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+          static_cast<uint64_t>(info.st_size),
+          static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + static_cast<int64_t>(info.st_mtim.tv_nsec)};
+}
+
+// Takes `bytes` (leaving the buffer last known in their place, for reuse).
+void GameSaveDataStore::Remember(const fs::path& path, std::vector<uint8_t>& bytes, const GameSaveFormat& format) {
   _knownPath = path;
-  _knownBytes = std::move(bytes);
-  _knownFormat = format;
+  _knownIdentity = Identify(path);
+  _knownBytes.swap(bytes);
+  std::lock_guard<std::mutex> lock(_lock);
+  _format = format;
 }
 
 // Keeps a damaged file for the player (or us) to look at, under a name nothing writes to.
@@ -80,14 +118,15 @@ void GameSaveDataStore::RemoveUnfinishedWrites(const fs::path& main) {
 }
 
 SaveLoadOutcome GameSaveDataStore::LoadGameSaveData(const std::string& fileName) {
+  WaitIdle();  // what was queued lands first; this read then sees it
+  std::lock_guard<std::mutex> disk(_diskLock);
   _damageReport.clear();
   fs::path main = PathOf(fileName);
   RemoveUnfinishedWrites(main);
   ReadBack current = Read(main);
   if (current.state == FileState::Good) {
     saveData = std::move(current.data);
-    _format = current.format;
-    Remember(main, std::move(current.bytes), _format);
+    Remember(main, current.bytes, current.format);
     return SaveLoadOutcome::Loaded;
   }
   if (current.state == FileState::Damaged) {
@@ -100,6 +139,7 @@ SaveLoadOutcome GameSaveDataStore::LoadGameSaveData(const std::string& fileName)
   if (backup.state == FileState::Good) {
     Log::Warn("save: loaded the backup %s", backupPath.string().c_str());
     saveData = std::move(backup.data);
+    std::lock_guard<std::mutex> lock(_lock);
     _format = backup.format;
     return SaveLoadOutcome::RestoredFromBackup;
   }
@@ -115,45 +155,133 @@ SaveLoadOutcome GameSaveDataStore::LoadGameSaveData(const std::string& fileName)
 bool GameSaveDataStore::NewGameSaveData(const std::string& fileName) {
   saveData = GameSaveData{};
   saveData.Money = _defaultCredit;
-  return WriteGameSaveData(fileName);
+  GameSaveFormat format;
+  return Encode(_encodeBuffer, format) && Persist(fileName, _encodeBuffer, format);
 }
 
-bool GameSaveDataStore::BackUp(const fs::path& main, const ReadBack& current) {
-  std::string error;
-  if (WriteFileAtomically(_files, WithSuffix(main, ".bak"), current.bytes.data(), current.bytes.size(), error)) {
-    return true;
+// [SECTION] Writing
+
+bool GameSaveDataStore::Encode(std::vector<uint8_t>& out, GameSaveFormat& format) {
+  format = Format();
+  out = EncodeGameSaveData(saveData, format);
+  if (out.size() <= kMaxFileBytes) return true;
+  Log::Error("save: not saved: the record takes %zu bytes, more than the %zu a save may hold", out.size(),
+             kMaxFileBytes);
+  return false;
+}
+
+// The file in place becomes the backup: by a second name where links exist, else by its bytes.
+bool GameSaveDataStore::BackUp(const fs::path& main, const std::vector<uint8_t>& bytes) {
+  const fs::path backup = WithSuffix(main, ".bak");
+  const fs::path linked = WithSuffix(main, ".bak.tmp");
+  _files.Remove(linked);  // left by a write cut short, if any
+  if (_files.Link(main, linked)) {
+    if (_files.Rename(linked, backup)) return true;
+    _files.Remove(linked);
   }
+  std::string error;
+  // The folder is flushed once, after the new file's rename.
+  if (WriteFileAtomically(_files, backup, bytes.data(), bytes.size(), error, false)) return true;
   Log::Warn("save: no backup made: %s", error.c_str());
   return false;
 }
 
-bool GameSaveDataStore::WriteGameSaveData(const std::string& fileName) {
-  fs::path main = PathOf(fileName);
+bool GameSaveDataStore::Persist(const std::string& fileName, std::vector<uint8_t>& bytes, GameSaveFormat format) {
+  const fs::path main = PathOf(fileName);
   std::error_code ec;
   fs::create_directories(_folder, ec);
-  ReadBack current = Read(main, true);
-  GameSaveFormat format = _format;
-  if (current.state == FileState::Good) {
-    format = current.format;
-    BackUp(main, current);
-  } else if (current.state == FileState::Damaged) {
-    Log::Error("save: %s", current.report.c_str());
-    if (!MoveAside(main)) return false;  // never write over a damaged file
-  }
-  std::vector<uint8_t> bytes = EncodeGameSaveData(saveData, format);
-  if (bytes.size() > kMaxFileBytes) {
-    Log::Error("save: not saved: the record takes %zu bytes, more than the %zu a save may hold", bytes.size(),
-               kMaxFileBytes);
-    return false;
+  const FileIdentity inPlace = Identify(main);
+  if (inPlace.exists && main == _knownPath && inPlace == _knownIdentity) {
+    BackUp(main, _knownBytes);  // the file this store wrote or read, untouched since
+  } else if (inPlace.exists) {
+    ReadBack current = Read(main);
+    if (current.state == FileState::Good) {
+      if (!(current.format == format)) {
+        // Written in another form since: the replacing file keeps that form (its library name).
+        GameSaveData record;
+        GameSaveFormat ours = format;
+        if (DecodeGameSaveData(bytes.data(), bytes.size(), record, ours).ok) {
+          bytes = EncodeGameSaveData(record, current.format);
+          format = current.format;
+        }
+      }
+      BackUp(main, current.bytes);
+    } else if (current.state == FileState::Damaged) {
+      Log::Error("save: %s", current.report.c_str());
+      if (!MoveAside(main)) return false;  // never write over a damaged file
+    }
   }
   std::string error;
   if (!WriteFileAtomically(_files, main, bytes.data(), bytes.size(), error)) {
     Log::Error("save: not saved: %s", error.c_str());
     return false;
   }
-  _format = format;
-  Remember(main, std::move(bytes), format);
+  Remember(main, bytes, format);
   return true;
+}
+
+bool GameSaveDataStore::WriteGameSaveData(const std::string& fileName) {
+  WaitIdle();  // older queued records first
+  GameSaveFormat format;
+  if (!Encode(_encodeBuffer, format)) return false;
+  std::lock_guard<std::mutex> disk(_diskLock);
+  return Persist(fileName, _encodeBuffer, format);
+}
+
+bool GameSaveDataStore::QueueGameSaveData(const std::string& fileName) {
+  GameSaveFormat format;
+  if (!Encode(_encodeBuffer, format)) return false;
+  if (!_threaded) {
+    std::lock_guard<std::mutex> disk(_diskLock);
+    const bool ok = Persist(fileName, _encodeBuffer, format);
+    std::lock_guard<std::mutex> lock(_lock);
+    _failedSinceFlush = _failedSinceFlush || !ok;
+    return true;
+  }
+  {
+    std::lock_guard<std::mutex> lock(_lock);
+    // A record still waiting is replaced: only the newest matters. Its buffer comes back for reuse.
+    _queued.fileName = fileName;
+    _queued.bytes.swap(_encodeBuffer);
+    _queued.format = format;
+    _hasQueued = true;
+  }
+  _wake.notify_one();
+  return true;
+}
+
+void GameSaveDataStore::WaitIdle() {
+  std::unique_lock<std::mutex> lock(_lock);
+  _idle.wait(lock, [this] { return !_hasQueued && !_writing; });
+}
+
+bool GameSaveDataStore::FlushGameSaveData() {
+  WaitIdle();
+  std::lock_guard<std::mutex> lock(_lock);
+  const bool ok = !_failedSinceFlush;
+  _failedSinceFlush = false;
+  return ok;
+}
+
+void GameSaveDataStore::WriterLoop() {
+  std::unique_lock<std::mutex> lock(_lock);
+  for (;;) {
+    _wake.wait(lock, [this] { return _hasQueued || _stop; });
+    if (!_hasQueued) return;  // stopping, with nothing left to write
+    std::swap(_queued, _spare);
+    _hasQueued = false;
+    _writing = true;
+    lock.unlock();
+    bool ok;
+    {
+      std::lock_guard<std::mutex> disk(_diskLock);
+      ok = Persist(_spare.fileName, _spare.bytes, _spare.format);
+    }
+    lock.lock();
+    _writing = false;
+    _failedSinceFlush = _failedSinceFlush || !ok;
+    _idle.notify_all();
+  }
 }
 
 }  // namespace suds

@@ -13,8 +13,9 @@ SaveSystem& SaveSystem::Instance() { return World::Current().Singleton<SaveSyste
 
 GameSaveDataStore& SaveSystem::Store() {
   if (!_store) {
-    _store = std::make_unique<GameSaveDataStore>(GameSettings::Instance().ResolvedDataFolder(),
-                                                 GameMgr::Config().DefaultCredit);
+    const GameSettings& settings = GameSettings::Instance();
+    _store = std::make_unique<GameSaveDataStore>(settings.ResolvedDataFolder(), GameMgr::Config().DefaultCredit,
+                                                 DiskFiles(), settings.SavesOffTheFrame);
     _store->SetClock(World::Current().clock());
   }
   return *_store;
@@ -42,12 +43,18 @@ SaveLoadOutcome SaveSystem::Load() {
   return _lastOutcome;
 }
 
-bool SaveSystem::Write() { return Store().WriteGameSaveData(); }
+bool SaveSystem::Write() { return Store().QueueGameSaveData(); }
+
+bool SaveSystem::Flush() { return _store ? _store->FlushGameSaveData() : true; }
 
 std::string SaveSystem::DamageReport() const { return _store ? _store->DamageReport() : std::string(); }
 
 GameSaveData& SaveData() { return SaveSystem::Instance().Data(); }
 SaveLoadOutcome LoadGameSaveData() { return SaveSystem::Instance().Load(); }
 bool WriteGameSaveData() { return SaveSystem::Instance().Write(); }
+bool FlushGameSaveData() {
+  World* world = World::CurrentOrNull();
+  return world ? world->Singleton<SaveSystem>().Flush() : true;
+}
 
 }  // namespace suds

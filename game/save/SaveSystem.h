@@ -24,8 +24,13 @@ class SaveSystem {
   // Reads the file (or starts a new game, or falls back to the backup). Safe to call again: a
   // second read yields the same record.
   SaveLoadOutcome Load();
-  // Writes the whole record. False when the file could not be replaced (logged).
+  // Saves the whole record: encoded now, written by the store's writer thread when the game
+  // runs with saves off the frame (GameSettings::SavesOffTheFrame), else written now. False when
+  // it cannot be written (logged); a failure on disk is logged and told by Flush().
   bool Write();
+  // Waits until every record saved is on disk. False if a write since the last flush failed.
+  // Closing the game, pausing it and losing the window's focus flush.
+  bool Flush();
 
   bool loaded() const { return _loaded; }
   SaveLoadOutcome lastOutcome() const { return _lastOutcome; }
@@ -47,5 +52,7 @@ class SaveSystem {
 GameSaveData& SaveData();
 SaveLoadOutcome LoadGameSaveData();
 bool WriteGameSaveData();
+// Flushes the current world's saves, if it has a save system (see SaveSystem::Flush).
+bool FlushGameSaveData();
 
 }  // namespace suds

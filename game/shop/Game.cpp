@@ -232,6 +232,7 @@ bool Game::Start() {
   settings.DataFolder = _options.dataDir;
   settings.ContentFolder = ContentFolderOf(_options.contentDir);
   settings.Seed = _options.seed;
+  settings.SavesOffTheFrame = _options.savesOffTheFrame;
   BindResources();
 
   std::shared_ptr<const GameTables> tables;

@@ -34,6 +34,7 @@ struct GameOptions {
   std::filesystem::path contentDir;  // empty: the content shipped beside the sources
   uint64_t seed = 1;
   std::string level = "shop";
+  bool savesOffTheFrame = false;  // see GameSettings::SavesOffTheFrame
 };
 
 // Everything `suds check-content` reports for `contentDir` (empty: the shipped content).

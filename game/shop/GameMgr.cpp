@@ -308,7 +308,8 @@ void GameMgr::SaveAsClosing() {
   // A record that was never loaded is a blank one: writing it would wipe the player's progress.
   if (!save.loaded()) return;
   save.Data().OnlineMahcineTimeStamp = world().clock().NowUtcSeconds();
-  if (!save.Write()) Log::Error("GameMgr: the game's end could not be saved");
+  // The last record is on disk before the game is gone.
+  if (!save.Write() || !save.Flush()) Log::Error("GameMgr: the game's end could not be saved");
 }
 
 // [SECTION] Items and prices

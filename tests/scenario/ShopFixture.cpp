@@ -40,6 +40,7 @@ void ShopFixture::StartGame() {
   GameOptions options;
   options.dataDir = _dataDir;
   options.contentDir = _contentDir;
+  options.savesOffTheFrame = _savesOffTheFrame;
   options.seed = _seed;
   _game = std::make_unique<Game>(options);
   _game->world().Singleton<AudioOutput>().SetDevice(audio);

@@ -71,6 +71,7 @@ class ShopFixture : public ::testing::Test {
 
   std::filesystem::path _dataDir;
   std::filesystem::path _contentDir;  // empty: the shipped content
+  bool _savesOffTheFrame = false;     // as the app runs it: saves written by the writer thread
   uint64_t _seed = 1;                 // the game's random seed
   std::shared_ptr<RecordingAudioDevice> audio = std::make_shared<RecordingAudioDevice>();
 

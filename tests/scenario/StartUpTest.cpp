@@ -60,6 +60,25 @@ TEST_F(StartUp, ADamagedSaveStartsFromTheBackupAndIsKeptAside) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage) << "the damaged file is kept unchanged";
 }
 
+// As the app runs it: the frame queues each save, a flush (pause, focus loss) puts it on disk,
+// and closing the game leaves the last record there.
+TEST_F(StartUp, SavesOffTheFrameAreOnDiskAtEachFlushAndAtTheClose) {
+  _savesOffTheFrame = true;
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  ASSERT_TRUE(SaveSystem::Instance().Store().threaded());
+  const int start = SaveData().Money;
+  SaveData().Money = start + 7;
+  ASSERT_TRUE(WriteGameSaveData());
+  Idle(0.5f);
+  ASSERT_TRUE(FlushGameSaveData());
+  EXPECT_EQ(ReadSaveFile().Money, start + 7);
+  player()->GetMoney(500);
+  game().Shutdown();
+  EXPECT_EQ(ReadSaveFile().Money, start + 507);
+  ASSERT_NO_FATAL_FAILURE(StartGame());
+  EXPECT_EQ(SaveData().Money, start + 507);
+}
+
 TEST_F(StartUp, ASaveNamingMachinesTheLevelLacksIsLoggedOnceAndTheGameStarts) {
   WriteSave([](GameSaveData& d) {
     d.Money = 35;

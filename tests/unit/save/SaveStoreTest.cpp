@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
 #include "SaveTestRecords.h"
 #include "save/GameSaveDataCodec.h"
 #include "save/GameSaveDataStore.h"
@@ -23,6 +27,11 @@ class DyingFileLayer : public FileLayer {
  public:
   explicit DyingFileLayer(int64_t budget) : _budget(budget) {}
   int64_t Used() const { return _used; }
+  // A new life with this budget.
+  void Revive(int64_t budget) {
+    _budget = budget;
+    _used = 0;
+  }
 
   int Open(const fs::path& path) override { return Step() ? _disk.Open(path) : -1; }
   bool Write(int handle, const uint8_t* data, size_t size) override {
@@ -37,6 +46,7 @@ class DyingFileLayer : public FileLayer {
     return Step();
   }
   bool Rename(const fs::path& from, const fs::path& to) override { return Step() && _disk.Rename(from, to); }
+  bool Link(const fs::path& from, const fs::path& to) override { return Step() && _disk.Link(from, to); }
   bool SyncFolder(const fs::path&) override { return Step(); }
   bool Remove(const fs::path& path) override { return Step() && _disk.Remove(path); }
 
@@ -182,51 +192,146 @@ TEST_F(SaveStore, ReadOnlyFolderFailsCleanly) {
   EXPECT_EQ(testing::ReadFile(Main()), before);
 }
 
+// Killed after any number of steps, a write leaves the old or the new record, whether the frame
+// writes it directly or hands it to the writer thread.
 TEST_F(SaveStore, WriteKilledAfterAnyNumberOfStepsLeavesTheOldOrTheNewRecord) {
   GameSaveData oldRecord = testing::FullRecord(10);
   GameSaveData newRecord = testing::FullRecord(20);
   newRecord.Colourants.Add({5, 6});
-  auto prepare = [&] {
-    fs::remove_all(_dir);
-    fs::create_directories(_dir);
-    DyingFileLayer noFlush(INT64_MAX);
-    GameSaveDataStore store(_dir, kDefaultCredit, noFlush);
-    store.saveData = oldRecord;
-    store.WriteGameSaveData();
-    store.WriteGameSaveData();  // a backup exists as well
-  };
-  prepare();
-  DyingFileLayer counter(INT64_MAX);
-  {
-    GameSaveDataStore store(_dir, kDefaultCredit, counter);
-    store.saveData = newRecord;
-    ASSERT_TRUE(store.WriteGameSaveData());
-  }
-  int64_t total = counter.Used();
-  ASSERT_GT(total, 1000);
-  int sawOld = 0, sawNew = 0;
-  for (int64_t k = 0; k <= total; ++k) {
+  for (const bool threaded : {false, true}) {
+    SCOPED_TRACE(threaded ? "writer thread" : "direct");
+    // The old record in place, and as the backup; nothing else in the folder.
+    const std::vector<uint8_t> oldBytes = EncodeGameSaveData(oldRecord, GameSaveFormat{});
+    auto prepare = [&] {
+      for (const auto& e : fs::directory_iterator(_dir)) fs::remove(e.path());
+      testing::WriteFile(Main(), oldBytes);
+      testing::WriteFile(Backup(), oldBytes);
+    };
+    // One store (and writer thread) for every life; it reads the old record first, as in play.
+    DyingFileLayer dying(INT64_MAX);
+    GameSaveDataStore store(_dir, kDefaultCredit, dying, threaded);
+    auto write = [&](int64_t budget) {
+      store.LoadGameSaveData();
+      dying.Revive(budget);
+      store.saveData = newRecord;
+      if (!threaded) return store.WriteGameSaveData();
+      return store.QueueGameSaveData() && store.FlushGameSaveData();
+    };
     prepare();
-    DyingFileLayer dying(k);
-    GameSaveDataStore store(_dir, kDefaultCredit, dying);
-    store.saveData = newRecord;
-    bool ok = store.WriteGameSaveData();
-    // The folder flush is the last step; the file is in place by then.
-    if (k < total - 1) {
-      EXPECT_FALSE(ok) << "k=" << k;
+    ASSERT_TRUE(write(INT64_MAX));
+    int64_t total = dying.Used();
+    ASSERT_GT(total, 1000);
+    int sawOld = 0, sawNew = 0;
+    for (int64_t k = 0; k <= total; ++k) {
+      prepare();
+      bool ok = write(k);
+      // The folder flush is the last step; the file is in place by then.
+      if (k < total - 1) {
+        EXPECT_FALSE(ok) << "k=" << k;
+      }
+      if (k == total) {
+        EXPECT_TRUE(ok);
+      }
+      SaveLoadOutcome outcome{};
+      GameSaveData loaded = LoadFresh(&outcome);
+      ASSERT_EQ(outcome, SaveLoadOutcome::Loaded) << "k=" << k;
+      if (loaded == oldRecord) ++sawOld;
+      else if (loaded == newRecord) ++sawNew;
+      else FAIL() << "k=" << k << ": neither the old nor the new record";
+      if (k == total) {
+        EXPECT_EQ(testing::ReadFile(Backup()), oldBytes);
+      }
     }
-    if (k == total) {
-      EXPECT_TRUE(ok);
-    }
-    SaveLoadOutcome outcome{};
-    GameSaveData loaded = LoadFresh(&outcome);
-    ASSERT_EQ(outcome, SaveLoadOutcome::Loaded) << "k=" << k;
-    if (loaded == oldRecord) ++sawOld;
-    else if (loaded == newRecord) ++sawNew;
-    else FAIL() << "k=" << k << ": neither the old nor the new record";
+    EXPECT_GT(sawOld, 0);
+    EXPECT_GT(sawNew, 0);
   }
-  EXPECT_GT(sawOld, 0);
-  EXPECT_GT(sawNew, 0);
+}
+
+// The disk, with the first file flush held until the test lets it go: records queued meanwhile
+// wait behind it.
+class GatedFileLayer : public DiskFileLayer {
+ public:
+  int Open(const fs::path& path) override {
+    if (path.filename() == "localData.txt.tmp") ++mainWrites;
+    return DiskFileLayer::Open(path);
+  }
+  bool Sync(int handle) override {
+    std::unique_lock<std::mutex> lock(_lock);
+    _entered = true;
+    _changed.notify_all();
+    _changed.wait(lock, [this] { return _open; });
+    return DiskFileLayer::Sync(handle);
+  }
+  void WaitUntilEntered() {
+    std::unique_lock<std::mutex> lock(_lock);
+    _changed.wait(lock, [this] { return _entered; });
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(_lock);
+    _open = true;
+    _changed.notify_all();
+  }
+  std::atomic<int> mainWrites{0};
+
+ private:
+  std::mutex _lock;
+  std::condition_variable _changed;
+  bool _entered = false, _open = false;
+};
+
+TEST_F(SaveStore, WriterThreadWritesOnlyTheNewestOfTheRecordsQueuedDuringAWrite) {
+  GatedFileLayer gated;
+  GameSaveDataStore store(_dir, kDefaultCredit, gated, true);
+  ASSERT_TRUE(store.threaded());
+  store.saveData = testing::FullRecord(1);
+  ASSERT_TRUE(store.QueueGameSaveData());
+  gated.WaitUntilEntered();  // the writer holds record 1 in the middle of its write
+  for (int money = 2; money <= 30; ++money) {
+    store.saveData.Money = money;
+    ASSERT_TRUE(store.QueueGameSaveData());  // the frame never waits for the disk
+  }
+  gated.Open();
+  ASSERT_TRUE(store.FlushGameSaveData());
+  EXPECT_EQ(gated.mainWrites.load(), 2);
+  EXPECT_EQ(LoadFresh().Money, 30);
+  std::vector<uint8_t> backup = testing::ReadFile(Backup());
+  EXPECT_EQ(backup, EncodeGameSaveData(testing::FullRecord(1), GameSaveFormat{}));
+  EXPECT_FALSE(fs::exists(_dir / "localData.txt.bak.tmp"));
+}
+
+// A file put in place behind the store's back is read before anything replaces it: a damaged one
+// is kept aside (never made the backup, never overwritten), also by the writer thread.
+TEST_F(SaveStore, FileDamagedWhileTheGameRunsIsKeptAsideByTheNextWrite) {
+  GameSaveDataStore store(_dir, kDefaultCredit, DiskFiles(), true);
+  store.LoadGameSaveData();
+  store.saveData = testing::FullRecord(10);
+  ASSERT_TRUE(store.QueueGameSaveData());
+  ASSERT_TRUE(store.FlushGameSaveData());
+  const std::vector<uint8_t> good = testing::ReadFile(Main());
+  const std::vector<uint8_t> damaged(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+  testing::WriteFile(Main(), damaged);
+  store.saveData.Money = 11;
+  ASSERT_TRUE(store.QueueGameSaveData());
+  ASSERT_TRUE(store.FlushGameSaveData());
+  auto aside = DamagedFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(testing::ReadFile(aside[0]), damaged);
+  EXPECT_NE(testing::ReadFile(Backup()), damaged);
+  EXPECT_EQ(LoadFresh().Money, 11);
+}
+
+TEST_F(SaveStore, FailedQueuedWriteIsToldByTheFlush) {
+  GameSaveDataStore store(_dir, kDefaultCredit);
+  store.LoadGameSaveData();
+  const std::vector<uint8_t> before = testing::ReadFile(Main());
+  DyingFileLayer full(100);
+  GameSaveDataStore failing(_dir, kDefaultCredit, full, true);
+  failing.saveData = testing::FullRecord();
+  EXPECT_TRUE(failing.QueueGameSaveData());
+  EXPECT_FALSE(failing.FlushGameSaveData());
+  EXPECT_TRUE(failing.FlushGameSaveData()) << "a flush tells each failure once";
+  EXPECT_EQ(testing::ReadFile(Main()), before);
+  EXPECT_GE(_log.Count("not saved"), 1);
 }
 
 }  // namespace
