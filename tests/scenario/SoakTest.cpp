@@ -2,8 +2,9 @@
 // scripts/soak sets SUDS_SOAK_MINUTES for 8 game hours) on seeds 1 to 3, and every game second
 // the money is checked against the ledger the game keeps: every credit paid is on a pile, in
 // flight or in the purse, and every credit the purse lost is in a pad's paid amount or an
-// upgrade's price. No carrier holds more than it may. At random moments the save is written and
-// read back into a new record, which must equal the running game's. Memory stays flat.
+// upgrade's price. No carrier (the player, a porter) holds more than it may. At random moments
+// the save is written and read back into a new record, which must equal the running game's.
+// Memory stays flat.
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "machines/OnlineMachine.h"
 #include "save/GameSaveDataStore.h"
 #include "save/SaveSystem.h"
+#include "staff/Porter.h"
 #include "staff/WorkerMgr.h"
 #include "platform/World.h"
 
@@ -72,6 +74,10 @@ class Soak : public ShopFixture, public ::testing::WithParamInterface<uint64_t> 
     EXPECT_EQ(ledger.spent, now.intoPads - start.intoPads) << "spent credits went nowhere, t=" << seconds;
     PlayerController* p = player();
     EXPECT_LE(p->CarryCount(), std::max(1, WorkerMgr::Instance().PlayerCarryAmount)) << "t=" << seconds;
+    std::vector<Porter*> porters;
+    world().FindObjectsOfType(porters);
+    for (Porter* porter : porters)
+      EXPECT_LE(porter->CarryCount(), std::max(1, porter->GetCarryMax())) << porter->name() << ", t=" << seconds;
     return !::testing::Test::HasFailure();
   }
 

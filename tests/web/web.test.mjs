@@ -110,6 +110,29 @@ describe('the save', () => {
     await context.close();
   });
 
+  test('a damaged record in the browser storage is kept aside and the backup is played', async () => {
+    const context = await freshPhone();
+    const { page } = await openGame(context, server.url);
+    await page.evaluate(() => Module.sudsAutoplay(20));
+    await hideTab(page);  // the first start's record is now the backup
+    const backupFile = join(scratch, 'backup.txt');
+    writeFileSync(backupFile, Buffer.from(await page.evaluate(() => [...Module.FS.readFile('/data/localData.txt.bak')])));
+    const backup = JSON.parse(execFileSync(sudsBinary, ['save', 'show', backupFile]));
+    await page.evaluate(async () => {
+      Module.FS.writeFile('/data/localData.txt', new Uint8Array([0, 1, 0, 0, 0, 255, 255]));
+      Module.sudsSyncData();
+      await Module.sudsSynced();
+    });
+    await page.reload();
+    await waitForFrames(page, 2);
+    const restored = await state(page);
+    assert.equal(restored.money, backup.Money, 'the backup is played');
+    assert.deepEqual(restored.activeMachineIds, backup.ActiveMachineIds);
+    const files = await page.evaluate(() => Module.FS.readdir('/data'));
+    assert.ok(files.some((f) => f.startsWith('localData.txt.damaged-')), files.join(' '));
+    await context.close();
+  });
+
   test('the downloaded save is the record as `suds save write` writes it', async () => {
     const context = await freshPhone({ ...phone, acceptDownloads: true });
     const { page } = await openGame(context, server.url);
