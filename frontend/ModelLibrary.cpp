@@ -1,26 +1,13 @@
 #include "frontend/ModelLibrary.h"
 
-// tinygltf is header-only here: its JSON through nlohmann-json, without exceptions, and no image
+// tinygltf is header-only here: its JSON through nlohmann-json, parsed without throwing, and no image
 // decoding (models carry vertex colours; stb_image stays the HUD's).
 #define TINYGLTF_IMPLEMENTATION
 #define TINYGLTF_NO_STB_IMAGE
 #define TINYGLTF_NO_STB_IMAGE_WRITE
 #define TINYGLTF_NO_EXTERNAL_IMAGE
 #define TINYGLTF_NOEXCEPTION
-#define JSON_NOEXCEPTION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wconversion"
-#pragma GCC diagnostic ignored "-Wsign-conversion"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wold-style-cast"
-#pragma GCC diagnostic ignored "-Wdouble-promotion"
-#pragma GCC diagnostic ignored "-Wuseless-cast"
-#pragma GCC diagnostic ignored "-Wnull-dereference"
-#pragma GCC diagnostic ignored "-Wcast-qual"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#include <tiny_gltf.h>
-#pragma GCC diagnostic pop
+#include <tiny_gltf.h>  // a system include (frontend/CMakeLists.txt): its own warnings stay its own
 
 #include <algorithm>
 #include <cmath>

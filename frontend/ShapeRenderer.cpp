@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "core/CarryItem.h"
 #include "frontend/CharacterPose.h"
 #include "frontend/Motion.h"
 #include "frontend/SceneCamera.h"
@@ -243,7 +244,15 @@ void ShapeRenderer::AddShape(const GameObject& object, const Shape& shape, const
 // A tiled model covers the solid's x/z extent in whole tiles (stretched a little to fit), its x
 // along the longer side, standing on the solid's bottom; a single model stands on the origin.
 void ShapeRenderer::AddModel(const GameObject& object, const Shape& shape, const Model& model, const glm::mat4& world) {
-  const float rgba[4] = {shape.color.r, shape.color.g, shape.color.b, shape.color.a};
+  Color c = shape.color;
+  // Clothes wear the material the game picked for them (one of four looks), else the Shape's colour.
+  if (const auto* clothes = object.GetComponent<Clothes>();
+      clothes && clothes->MaterialIndex >= 0 && static_cast<size_t>(clothes->MaterialIndex) < clothes->Materials.size()) {
+    Color picked;
+    if (ParseHexColor(clothes->Materials[static_cast<size_t>(clothes->MaterialIndex)], picked))
+      c = {picked.r, picked.g, picked.b, shape.color.a};
+  }
+  const float rgba[4] = {c.r, c.g, c.b, c.a};
   if (shape.tile.x <= 0.0f || shape.tile.y <= 0.0f) {
     CharacterPose pose;
     const CharacterPose* posed = nullptr;
