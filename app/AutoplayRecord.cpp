@@ -27,11 +27,11 @@ const BuyItem* UpgradeItem(int32_t id) {
   return it == panel->Items().end() ? nullptr : it->second.Get();
 }
 
-int UpgradeRowCount() {
+// The panel holds a row for every upgrade not bought when the game started; add those bought before.
+int UpgradeRowCount(int boughtAtStart) {
   GameMgr* mgr = GameMgr::Current();
   UpgradePanel* panel = mgr ? mgr->UpgradePanel.Get() : nullptr;
-  // The panel holds every row not bought when the game started.
-  return panel ? static_cast<int>(panel->Items().size()) : 0;
+  return (panel ? static_cast<int>(panel->Items().size()) : 0) + boughtAtStart;
 }
 
 // Is some active machine making `kind` (its finished stack's kind)?
@@ -50,6 +50,7 @@ bool SomethingMakes(CarryType kind) {
 AutoplayRecord::AutoplayRecord()
     : _machinesSeen(SaveData().ActiveMachineIds.Count()),
       _upgradesSeen(SaveData().ActiveUpgradeIds.Count()),
+      _upgradesAtStart(_upgradesSeen),
       _lowest(SaveData().Money) {
   for (int32_t id : SaveData().ActiveMachineIds)
     if (MachineCell* m = MachineMgr::Instance().GetMachine(id)) _areaOpen.emplace(m->GroupId, 0.0);
@@ -60,7 +61,7 @@ void AutoplayRecord::Watch(double seconds) {
   NoteMachines(seconds);
   NoteUpgrades(seconds);
   if (!_allBought && SaveData().ActiveMachineIds.Count() == static_cast<int>(MachineMgr::Instance().MachineCount()) &&
-      SaveData().ActiveUpgradeIds.Count() >= UpgradeRowCount())
+      SaveData().ActiveUpgradeIds.Count() >= UpgradeRowCount(_upgradesAtStart))
     _allBought = seconds;
   if (seconds >= _nextSample) Sample(seconds);
 }
@@ -109,7 +110,7 @@ AutoplaySummary AutoplayRecord::Summary(double seconds) const {
   s.totalMachines = static_cast<int>(MachineMgr::Instance().MachineCount());
   s.machinesBought = _bought;
   s.upgradesBought = SaveData().ActiveUpgradeIds.Count();
-  s.totalUpgrades = UpgradeRowCount();
+  s.totalUpgrades = UpgradeRowCount(_upgradesAtStart);
   s.customersServed = ShopperMgr::Instance().ServedCount();
   if (!_events.empty()) s.firstPurchaseSeconds = _events.front().seconds;
   s.allBoughtSeconds = _allBought;

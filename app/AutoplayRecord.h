@@ -65,6 +65,7 @@ class AutoplayRecord {
 
   int _machinesSeen = 0;
   int _upgradesSeen = 0;
+  int _upgradesAtStart = 0;
   int _bought = 0;
   int _lowest = 0;
   std::optional<double> _allBought;

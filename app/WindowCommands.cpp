@@ -64,6 +64,7 @@ int RunScreenshot(const std::vector<std::string>& args) {
     std::fprintf(stderr, "suds: --size wants WIDTHxHEIGHT, not \"%s\"\n", s->c_str());
     return 2;
   }
+  shot.overview = Has(args, "--overview");
   AutoplayScratch scratch;
   if (!scratch.Prepare(args, options)) return 1;
   Log::SetMinLevel(LogLevel::Warn);

@@ -32,6 +32,8 @@ const char* kUsage =
     "                         else $XDG_DATA_HOME/suds, else ~/.local/share/suds)\n"
     "  --content-dir DIR      folder of the tables, prefabs and level\n"
     "  --screenshot FILE      render to a PNG after --seconds of game time, with no display\n"
+    "  --size WxH             window or screenshot size in pixels (default 1280x720)\n"
+    "  --overview             with --screenshot: frame the whole shop, not the player\n"
     "  --help                 show this text\n"
     "  --version              show the version\n";
 

@@ -9,7 +9,9 @@
 
 #include "save/SaveSystem.h"
 #include "shop/Game.h"
+#include "frontend/MusicLoop.h"
 #include "frontend/PointerFeed.h"
+#include "frontend/SceneCamera.h"
 #include "frontend/SdlAudioDevice.h"
 #include "frontend/WebBridge.h"
 #include "platform/AudioDevice.h"
@@ -24,9 +26,13 @@ namespace {
 // Applies what the player changed in the settings panel since the last frame.
 class SettingsApplier {
  public:
-  void Apply(const PlayerSettings& s, Window& window, World& world, SdlAudioDevice* audio) {
+  void Apply(const PlayerSettings& s, Window& window, World& world, SdlAudioDevice* audio, MusicLoop& music) {
     if (!_applied || s.sound != _last.sound) world.Singleton<AudioOutput>().SetMuted(!s.sound);
-    if (audio && (!_applied || s.volume != _last.volume)) audio->SetMasterVolume(s.volume);
+    if (audio && (!_applied || s.volume != _last.volume)) {
+      audio->SetMasterVolume(s.volume);
+      music.SetVolume(s.volume);
+    }
+    if (audio && (!_applied || s.music != _last.music)) music.SetPlaying(s.music);
     if (_applied && s.fullscreen != _last.fullscreen) window.SetFullscreen(s.fullscreen);
     _last = s;
     _applied = true;
@@ -98,7 +104,7 @@ class WindowLoop {
     _renderer.Render(*_window, world, _settings);
     // Paused (by the player or by a hidden window): the last save is on disk.
     if (_renderer.hud().paused() && !wasPaused) FlushGameSaveData();
-    _applier.Apply(_settings, *_window, world, _audio.get());
+    _applier.Apply(_settings, *_window, world, _audio.get(), _music);
     _window->Swap();
     return running;
   }
@@ -115,6 +121,7 @@ class WindowLoop {
   std::unique_ptr<Window> _window;
   FrameRenderer _renderer;
   std::shared_ptr<SdlAudioDevice> _audio;
+  MusicLoop _music;  // after the device it plays on: it stops before the device closes
   PlayerSettings _settings;
   SettingsApplier _applier;
   PointerFeed _pointer;
@@ -155,6 +162,7 @@ Picture RenderScreenshot(Game& game, const ScreenshotOptions& options, FrameStat
   world.input().SetScreenSize(size.x, size.y);
   const long frames = std::lround(std::max(0.0f, options.seconds) / Game::kFrameSeconds);
   for (long i = 0; i < frames; ++i) game.Tick();
+  if (options.overview) PlaceOverviewCamera(world, size.x, size.y);
   PlayerSettings settings;
   // ImGui sizes auto-fitting windows over its first frames; the third one is settled.
   FrameStats last;

@@ -22,6 +22,7 @@ struct ScreenshotOptions {
   std::filesystem::path file;  // empty: write nothing, just return the picture
   float seconds = 0;           // game time before the picture, in frames of 1/60 s
   int width = 1280, height = 720;
+  bool overview = false;       // the camera takes in the whole shop instead of following the player
 };
 
 // Runs the game offscreen for `seconds`, renders one frame and reads it back. The picture is

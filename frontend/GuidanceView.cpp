@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include <imgui.h>
 
@@ -10,6 +11,7 @@
 #include "frontend/Icons.h"
 #include "frontend/SceneCamera.h"
 #include "frontend/WidgetLook.h"
+#include "machines/MachineCell.h"
 #include "platform/World.h"
 #include "shop/GameMgr.h"
 #include "presentation/HudLayout.h"
@@ -112,9 +114,19 @@ void GuidanceView::DrawHand(World& world, float s, double seconds) {
     _start = {p.x, p.z};
   }
   if (world.input().GetMouseButton()) _dragged = true;
-  // A player who has walked before (a loaded game placed elsewhere) needs no lesson either.
+  if (_dragged) return;
+  // Only a new game gets the lesson: once the player walks, or any machine has been paid for
+  // (a loaded game), it is gone for the session.
   const glm::vec2 moved = glm::vec2(p.x, p.z) - _start;
-  if (_dragged || glm::dot(moved, moved) > 0.25f) return;
+  std::vector<MachineCell*> machines;
+  world.FindObjectsOfType(machines);
+  const bool paidFor = std::any_of(machines.begin(), machines.end(), [](const MachineCell* m) {
+    return m->Price > 0 && m->LockState() == MachineLockState::Active;
+  });
+  if (glm::dot(moved, moved) > 0.25f || paidFor) {
+    _dragged = true;
+    return;
+  }
   _handShown = true;
   const ImVec2 screen = ImGui::GetIO().DisplaySize;
   ImDrawList* dl = ImGui::GetBackgroundDrawList();

@@ -2,8 +2,8 @@
 // GuidanceView: shows the next step of the loop (presentation/Guidance.h) and how to move:
 //   - a yellow arrow bobbing over the goal and a trail of dots on the floor from the player to it;
 //   - for a goal off the screen, an arrow at the screen's edge pointing toward it;
-//   - on a first start, a hand sliding across the lower screen with "Drag to move", until the
-//     player first drags;
+//   - in a new game (nothing paid for yet), a hand sliding across the lower screen with "Drag to
+//     move", until the player first drags or walks;
 //   - while a finger (or the mouse) drags, a joystick ring where the drag began, its knob toward
 //     the finger.
 // Nothing shows while the player cannot walk (a panel is open, the camera shows a new machine).

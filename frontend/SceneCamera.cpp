@@ -69,4 +69,32 @@ float SceneCamera::PixelsAcross(const glm::vec3& centre, float length) const {
   return length * static_cast<float>(height) / (2.0f * std::tan(glm::radians(verticalFov) * 0.5f) * depth);
 }
 
+void PlaceOverviewCamera(World& world, int width, int height) {
+  constexpr float kPitch = 58.0f, kMargin = 1.5f;
+  GameObject* cam = FindCamera(world);
+  const FloorBounds floor = CameraLens::Floors(world);
+  if (!cam || !floor.valid) return;
+  const float aspect = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
+  const glm::vec3 dir{0, -std::sin(glm::radians(kPitch)), std::cos(glm::radians(kPitch))};
+  const glm::quat rotation = glm::quatLookAtLH(dir, glm::vec3(0, 1, 0));
+  const glm::vec2 lo = floor.min - kMargin, hi = floor.max + kMargin;
+  const glm::vec3 middle{(lo.x + hi.x) * 0.5f, 0, (lo.y + hi.y) * 0.5f};
+  // Backs away until every corner of the floor (and a wall's height above it) is in the picture.
+  const auto fits = [&](const glm::vec3& position) {
+    const CameraShot shot = CameraLens::Frame(position, rotation, aspect);
+    const glm::mat4 m = CameraLens::Projection(shot, aspect) * CameraLens::View(shot);
+    for (float x : {lo.x, hi.x})
+      for (float z : {lo.y, hi.y})
+        for (float y : {0.0f, 2.0f}) {
+          const glm::vec4 clip = m * glm::vec4(x, y, z, 1);
+          if (clip.w <= 0 || std::abs(clip.x) > clip.w || std::abs(clip.y) > clip.w) return false;
+        }
+    return true;
+  };
+  float distance = 5;
+  while (distance < 500 && !fits(middle - dir * distance)) distance *= 1.05f;
+  cam->transform().SetPosition(middle - dir * distance);
+  cam->transform().SetRotation(rotation);
+}
+
 }  // namespace suds

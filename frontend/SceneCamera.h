@@ -41,4 +41,9 @@ struct SceneCamera {
   float PixelsAcross(const glm::vec3& centre, float length) const;
 };
 
+// Puts the main camera where it takes in every walkable floor of the world at once, looking north
+// and down, for a picture of the whole shop (the follow camera moves it back on the next frame).
+// Nothing changes without a camera or a floor.
+void PlaceOverviewCamera(World& world, int width, int height);
+
 }  // namespace suds

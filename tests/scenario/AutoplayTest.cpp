@@ -61,6 +61,29 @@ TEST_F(AutoplayRun, ThreeMinutesBuyAMachineServeCustomersAndMoneyNeverGoesNegati
   EXPECT_GE(upgrades, 1);
 }
 
+// A player that takes over a saved game counts the shop whole: what was bought before is bought,
+// not missing from the totals, and it is no purchase of this run.
+TEST_F(AutoplayRun, ASavedGameKeepsItsTotals) {
+  AutoplaySummary first;
+  {
+    Autoplay bot(game());
+    bot.RunSeconds(180);
+    first = bot.Summary();
+  }
+  ASSERT_GE(first.upgradesBought, 1);
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  Autoplay again(game());
+  again.Step();
+  const AutoplaySummary s = again.Summary();
+  EXPECT_EQ(s.totalUpgrades, first.totalUpgrades);
+  EXPECT_EQ(s.totalMachines, first.totalMachines);
+  EXPECT_EQ(s.upgradesBought, first.upgradesBought);
+  EXPECT_EQ(s.activeMachines, first.activeMachines);
+  EXPECT_TRUE(s.events.empty());
+  EXPECT_FALSE(s.firstPurchaseSeconds.has_value());
+  EXPECT_EQ(s.areaOpenSeconds.at(1), 0.0);
+}
+
 // Every washer that breaks is standing again soon: the player walks to its repair spot and waits
 // there, though nothing else in the shop asks for it.
 TEST_F(AutoplayRun, BrokenWashersAreRepairedSoon) {

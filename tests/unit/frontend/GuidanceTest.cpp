@@ -1,7 +1,8 @@
 // Guidance through the shipped shop's first loop: with the player carried from step to step as a
 // player would walk (standing on each pad until it answers), the next goal goes basket -> washer
 // (until the batch is full) -> collect -> counter -> money, and in every step the window's arrow points at that
-// goal: over it when it is on screen, from the screen's edge toward it when it is not.
+// goal: over it when it is on screen, from the screen's edge toward it when it is not. The "drag to
+// move" lesson shows at the start and is gone once the player has walked.
 #include <gtest/gtest.h>
 
 #include <imgui.h>
@@ -99,6 +100,8 @@ TEST_F(GuidanceTest, ArrowLeadsThroughTheFirstLoop) {
   // A washer runs once its batch is full: basket and washer by turns until it does.
   const DryMachine* washer = world().FindPath("Shop/Machines/Washer1")->GetComponent<DryMachine>();
   ASSERT_NE(washer, nullptr);
+  ExpectArrowPointsAtGoal(GuidanceStep::Basket);
+  EXPECT_TRUE(_view.handShown()) << "a new game shows how to move";
   for (int trip = 0; trip < 8 && washer->State != MachineState::Working; ++trip) {
     ExpectArrowPointsAtGoal(GuidanceStep::Basket);
     StandOn(NextGoal(world()));
@@ -124,6 +127,7 @@ TEST_F(GuidanceTest, ArrowLeadsThroughTheFirstLoop) {
   const float before = player().GetMoneyAmount();
   StandOn(NextGoal(world()));
   ASSERT_TRUE(TickUntil([&] { return player().GetMoneyAmount() > before; }, 10)) << "the money was not collected";
+  EXPECT_FALSE(_view.handShown()) << "a player who has walked needs no lesson";
 }
 
 // A goal behind the player's back, off the top of an upright screen, gets the edge arrow.
