@@ -9,20 +9,7 @@
 
 #include "platform/World.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-bool g_counting = false;  // only allocations made inside World::Tick are counted
-}  // namespace
-
-// A counting allocator for the whole program: the figure is what World::Tick asks of the heap.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (g_counting) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 namespace suds {
 namespace {
@@ -80,16 +67,16 @@ void BM_WorldTick(benchmark::State& state) {
   World world;
   BuildScene(world);
   for (int i = 0; i < 3000; ++i) world.Tick(1.0f / 60);  // every orbit has passed its volumes
-  const long before = g_allocations.load();
+  const long before = bench::allocations.load();
   long frames = 0;
   for (auto _ : state) {
-    g_counting = true;
+    bench::counting = true;
     world.Tick(1.0f / 60);
-    g_counting = false;
+    bench::counting = false;
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
+      benchmark::Counter(static_cast<double>(bench::allocations.load() - before) / static_cast<double>(frames));
   state.counters["objects"] = static_cast<double>(world.objectCount());
 }
 BENCHMARK(BM_WorldTick)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);

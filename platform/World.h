@@ -131,6 +131,21 @@ class World {
     return nullptr;
   }
 
+  // Calls f(T&) for every live component of exactly class T, in creation order: on objects active
+  // in the hierarchy, or on every object with includeInactive. No scene walk, no allocation.
+  template <class T, class F>
+  void ForEachOfClass(F&& f, bool includeInactive = false) const {
+    const size_t slot = static_cast<size_t>(ComponentClassSlot<T>());
+    if (slot >= _byClass.size()) return;
+    const std::vector<Component*>& list = _byClass[slot];
+    for (size_t i = 0; i < list.size(); ++i) {
+      Component* c = list[i];
+      const GameObject* o = c->_gameObject;
+      if (c->_destroyed || o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+      f(*static_cast<T*>(c));
+    }
+  }
+
   // Component singletons (GameMgr, AudioMgr, PipeMgr): the placed one, else one made on a new
   // object named after the class. The one found is kept, so a hook running while it is being
   // destroyed (its own OnDestroy writing the save) still reaches it rather than making another.

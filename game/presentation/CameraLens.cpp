@@ -96,16 +96,15 @@ void LeanToMiddle(CameraShot& shot, const glm::vec3& focus, glm::vec2 heading, c
 }  // namespace
 
 FloorBounds CameraLens::Floors(const World& world) {
-  std::vector<NavFloor*> floors;
-  world.FindObjectsOfType(floors);
   FloorBounds b;
-  for (const NavFloor* f : floors) {
-    const glm::vec3 c = f->gameObject()->transform().position();
-    const glm::vec2 lo{c.x - f->size.x * 0.5f, c.z - f->size.z * 0.5f}, hi{c.x + f->size.x * 0.5f, c.z + f->size.z * 0.5f};
+  // Asked every frame: the floors by class, not by a walk of the scene.
+  world.ForEachOfClass<NavFloor>([&b](const NavFloor& f) {
+    const glm::vec3 c = f.gameObject()->transform().position();
+    const glm::vec2 lo{c.x - f.size.x * 0.5f, c.z - f.size.z * 0.5f}, hi{c.x + f.size.x * 0.5f, c.z + f.size.z * 0.5f};
     b.min = b.valid ? glm::min(b.min, lo) : lo;
     b.max = b.valid ? glm::max(b.max, hi) : hi;
     b.valid = true;
-  }
+  });
   return b;
 }
 

@@ -201,6 +201,13 @@ TEST_F(WorldTest, FirstOfClassFindsTheLiveOneOfItsWorld) {
   auto* b = world.CreateObject("second")->AddComponent<Quiet>();
   world.CreateObject("sub")->AddComponent<LoudQuiet>();  // a subclass is not its base class
   EXPECT_EQ(world.FirstOfClass<Quiet>(), a);
+  auto all = [&](bool includeInactive) {
+    std::vector<Quiet*> seen;
+    world.ForEachOfClass<Quiet>([&](Quiet& q) { seen.push_back(&q); }, includeInactive);
+    return seen;
+  };
+  EXPECT_EQ(all(true), (std::vector<Quiet*>{a, b}));
+  EXPECT_EQ(all(false), (std::vector<Quiet*>{b}));
   world.Destroy(first);
   EXPECT_EQ(world.FirstOfClass<Quiet>(), b);
   World other;
