@@ -116,6 +116,11 @@ bool HasButton(const GameObject& o) {
   return std::any_of(o.children().begin(), o.children().end(), [](const GameObject* c) { return HasButton(*c); });
 }
 
+bool HasList(const GameObject& o) {
+  if (o.GetComponent<ScrollRect>()) return true;
+  return std::any_of(o.children().begin(), o.children().end(), [](const GameObject* c) { return HasList(*c); });
+}
+
 // The caption of a button: the first active text on it or under it.
 const Text* FirstText(const GameObject& o) {
   if (!o.activeInHierarchy()) return nullptr;
@@ -226,6 +231,19 @@ void DrawUpgradeCard(GameObject& entry, const BuyItem& item, const Chain& chain,
   ImGui::Dummy({w, 2 * s});
 }
 
+// A card's text at its own size: a title (large text) centred, the rest wrapped to the card.
+void DrawCardText(const Text& text, float s) {
+  const float size = static_cast<float>(text.fontSize()) * 0.75f * s;
+  const bool title = text.fontSize() >= 40;
+  const float width = ImGui::GetContentRegionAvail().x;
+  const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, 1e9f, width, text.text().c_str());
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  const float x = title ? at.x + std::max(0.0f, (width - extent.x) * 0.5f) : at.x;
+  ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), size, {x, at.y}, ToImColor(text.color()), text.text().c_str(),
+                                      nullptr, width);
+  ImGui::Dummy({width, extent.y + (title ? 6 * s : 0)});
+}
+
 // Draws the widgets of `o` and its subtree in order; `row` puts them side by side.
 void DrawWidgets(GameObject& o, bool row, bool& first, float s) {
   if (!o.activeInHierarchy()) return;
@@ -265,10 +283,13 @@ void DrawWidgets(GameObject& o, bool row, bool& first, float s) {
   }
   if (const Text* text = o.GetComponent<Text>(); text && text->enabled() && !text->text().empty()) {
     next();
-    ImGui::PushStyleColor(ImGuiCol_Text, ToVec4(text->color()));
-    if (row) ImGui::TextUnformatted(text->text().c_str());
-    else ImGui::TextWrapped("%s", text->text().c_str());
-    ImGui::PopStyleColor();
+    if (row) {
+      ImGui::PushStyleColor(ImGuiCol_Text, ToVec4(text->color()));
+      ImGui::TextUnformatted(text->text().c_str());
+      ImGui::PopStyleColor();
+    } else {
+      DrawCardText(*text, s);
+    }
   }
   if (ScrollRect* list = o.GetComponent<ScrollRect>()) {
     next();
@@ -294,7 +315,8 @@ void DrawWidgets(GameObject& o, bool row, bool& first, float s) {
   ImGui::PopID();
 }
 
-// A panel's leading buttons are its page tabs; the one that cannot be pressed is the page shown.
+// A panel's leading buttons (two or more, before its list) are its page tabs; the one that cannot
+// be pressed is the page shown.
 std::vector<GameObject*> Tabs(GameObject& panel) {
   std::vector<GameObject*> tabs;
   for (GameObject* c : panel.children()) {
@@ -302,6 +324,7 @@ std::vector<GameObject*> Tabs(GameObject& panel) {
     if (c->GetComponent<ScrollRect>()) break;
     if (c->GetComponent<Button>() && !IsClose(*c)) tabs.push_back(c);
   }
+  if (tabs.size() < 2) tabs.clear();  // one button is an answer, not a choice of pages
   return tabs;
 }
 
@@ -334,7 +357,8 @@ void Hud::DrawPanel(GameObject& panel, float s, float width, float height) {
   const ImGuiViewport* vp = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos({vp->WorkPos.x + vp->WorkSize.x * 0.5f, vp->WorkPos.y + vp->WorkSize.y * 0.5f},
                           ImGuiCond_Always, {0.5f, 0.5f});
-  ImGui::SetNextWindowSize({width, height}, ImGuiCond_Always);
+  // A panel with a list takes most of the screen; a tip fits its words.
+  ImGui::SetNextWindowSize({width, HasList(panel) ? height : 0.0f}, ImGuiCond_Always);
   const std::string title = panel.name() + "###" + std::to_string(reinterpret_cast<uintptr_t>(&panel));
   PushCardStyle(s);
   ImGui::Begin(title.c_str(), nullptr, kCard);

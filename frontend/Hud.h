@@ -13,7 +13,7 @@
 //
 // [SECTION] Screen canvases, drawn as the game left their widget state
 //   A top child holding a Button somewhere is a panel: a centred card (most of the width of a
-//   phone held upright, a column on a desktop). Its leading buttons are its tabs (the one that
+//   phone held upright, a column on a desktop). Its leading buttons, two or more, are its tabs (the one that
 //   cannot be pressed is the page shown, drawn selected), a "Close" button is the card's corner
 //   cross, list entries of upgrade rows are cards (icon, level pips, name, change, price button),
 //   other widgets are listed in order. A tap goes through Button::Click(), the path tests use; a

@@ -76,8 +76,8 @@ TEST_F(HudTest, PanelButtonTapRunsTheGameHandlerUnlessGreyed) {
   GameObject* caption = world.CreateObject("Text", pay);
   caption->AddComponent<Text>()->SetText("$40");
 
-  // The panel is centred; find where ImGui put the button from the window's layout.
-  Frame({0, 0}, false);
+  // The panel is centred and fits its content; find where ImGui put the button once it settled.
+  for (int i = 0; i < 3; ++i) Frame({0, 0}, false);
   const std::string title = "Panel###" + std::to_string(reinterpret_cast<uintptr_t>(panel));
   ImGuiWindow* window = ImGui::FindWindowByName(title.c_str());
   ASSERT_NE(window, nullptr);
