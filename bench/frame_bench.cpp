@@ -18,6 +18,7 @@
 
 #include "shop/Game.h"
 #include "frontend/FrameRenderer.h"
+#include "frontend/FrontendMain.h"
 #include "frontend/Window.h"
 #include "platform/Animator.h"
 #include "platform/Prefab.h"
@@ -92,7 +93,7 @@ void BM_Frame(benchmark::State& state) {
     Crowd(game);
     game.Tick();
     FrameRenderer renderer;
-    renderer.Init();
+    renderer.Init(ModelFolder(game));
     PlayerSettings settings;
     FrameStats stats;
     std::vector<double> ms;

@@ -10,7 +10,7 @@
 
 namespace suds {
 
-bool FrameRenderer::Init() { return _shapes.Init(); }
+bool FrameRenderer::Init(const std::filesystem::path& modelFolder) { return _shapes.Init(modelFolder); }
 
 FrameStats FrameRenderer::Render(Window& window, World& world, PlayerSettings& settings) {
   const glm::ivec2 size = window.drawableSize();

@@ -1,6 +1,8 @@
 #pragma once
 // FrameRenderer: one whole picture of the shop: the shapes (with motion and shadows), the world
 // labels and the HUD. Read Window.h first; FrontendMain.h drives it once per frame.
+#include <filesystem>
+
 #include "frontend/Hud.h"
 #include "frontend/Motion.h"
 #include "frontend/ShapeRenderer.h"
@@ -20,8 +22,9 @@ struct FrameStats {
 
 class FrameRenderer {
  public:
-  // Needs the window's context current. False (logged) when the shaders do not build.
-  bool Init();
+  // Needs the window's context current. [in] modelFolder: the shop's .glb models (empty:
+  // plain solids). False (logged) when the shaders do not build.
+  bool Init(const std::filesystem::path& modelFolder = {});
   // Draws the frame into the back buffer; the caller reads pixels and/or swaps.
   FrameStats Render(Window& window, World& world, PlayerSettings& settings);
   Hud& hud() { return _hud; }

@@ -52,6 +52,8 @@ bool LeavesThePlayer(const SDL_Event& e) {
 
 }  // namespace
 
+std::filesystem::path ModelFolder(Game& game) { return game.resources().contentDir() / "models"; }
+
 std::shared_ptr<SdlAudioDevice> AttachAudio(Game& game) {
   Resources* res = &game.resources();
   auto device = SdlAudioDevice::Open([res](const AudioClip& clip) -> std::filesystem::path {
@@ -67,7 +69,7 @@ std::shared_ptr<SdlAudioDevice> AttachAudio(Game& game) {
 class WindowLoop {
  public:
   WindowLoop(Game& game, std::unique_ptr<Window> window) : _game(game), _window(std::move(window)) {
-    if (!_renderer.Init()) Log::Warn("the shop's shapes cannot be drawn on this driver");
+    if (!_renderer.Init(ModelFolder(game))) Log::Warn("the shop's shapes cannot be drawn on this driver");
     _audio = _window->audioReady() ? AttachAudio(game) : nullptr;
 #ifdef __EMSCRIPTEN__
     _renderer.hud().SetSaveTools(&DrawWebSaveTools);
@@ -154,7 +156,7 @@ Picture RenderScreenshot(Game& game, const ScreenshotOptions& options, FrameStat
   std::unique_ptr<Window> window = Window::Open(wo);
   if (!window) return {};
   FrameRenderer renderer;
-  if (!renderer.Init()) Log::Warn("the shop's shapes cannot be drawn on this driver");
+  if (!renderer.Init(ModelFolder(game))) Log::Warn("the shop's shapes cannot be drawn on this driver");
   World& world = game.world();
   const glm::ivec2 size = window->drawableSize();
   world.input().SetScreenSize(size.x, size.y);

@@ -29,6 +29,9 @@ struct ScreenshotOptions {
 // empty (width 0) when no offscreen context could be made. Also gives the last frame's stats.
 Picture RenderScreenshot(Game& game, const ScreenshotOptions& options, FrameStats* stats = nullptr);
 
+// Where `game`'s models are: the models folder of its content.
+std::filesystem::path ModelFolder(Game& game);
+
 // Points the world's audio at SDL_mixer when an output device opens; otherwise leaves it silent.
 // Returns the device (null: silent).
 std::shared_ptr<class SdlAudioDevice> AttachAudio(Game& game);

@@ -7,12 +7,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "core/CarryItem.h"
+#include "frontend/CharacterPose.h"
 #include "frontend/Motion.h"
 #include "frontend/SceneCamera.h"
+#include "platform/Animator.h"
 #include "platform/LineRenderer.h"
 #include "platform/Shape.h"
 #include "platform/World.h"
@@ -21,7 +25,7 @@ namespace suds {
 
 namespace {
 
-const char* kLitVertex = R"(#version 330 core
+const char* kLitVertexBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aStretch;
@@ -33,6 +37,7 @@ layout(location = 7) in vec4 iSize;
 layout(location = 8) in vec4 iColor;
 uniform mat4 uViewProj;
 out vec3 vNormal;
+out vec3 vWorld;
 out vec4 vColor;
 void main() {
   mat4 model = mat4(iM0, iM1, iM2, iM3);
@@ -45,21 +50,27 @@ void main() {
   }
   vNormal = mat3(model) * (aNormal / max(ns, vec3(1e-4)));
   vColor = iColor;
-  gl_Position = uViewProj * model * vec4(p, 1.0);
+  vec4 world = model * vec4(p, 1.0);
+  vWorld = world.xyz;
+  gl_Position = uViewProj * world;
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+const char* kLitFragmentBody = R"(
 in vec3 vNormal;
+in vec3 vWorld;
 in vec4 vColor;
-uniform vec3 uLightDir;
 out vec4 fragColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, uLightDir), 0.0);
-  float sky = 0.5 + 0.5 * n.y;
-  fragColor = vec4(vColor.rgb * (0.45 + 0.2 * sky + 0.4 * diffuse), vColor.a);
+  fragColor = vec4(Shade(vColor.rgb, normalize(vNormal), vWorld, 0.0), vColor.a);
 }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+void main() {}
 )";
 
 const char* kShadowVertex = R"(#version 330 core
@@ -99,6 +110,10 @@ constexpr float kShadowFadeHeight = 3.0f;
 constexpr float kShadowCell = 0.5f;          // world units
 constexpr float kLabelMinExtent = 0.7f;      // item labels would only clutter the view
 constexpr float kFullDetailPixels = 64.0f;   // round shapes smaller on screen use the low mesh
+constexpr int kShadowMapSize = 1024;         // texels; a few centimetres each over the view
+constexpr float kShadowReach = 1.5f;         // world units a caster's shadow reaches beyond it
+constexpr float kCharacterRim = 0.8f;        // rim light that lifts characters off the floor
+constexpr float kModelLowDetailPixels = 28.0f;  // models smaller on screen show their main solids only
 
 glm::vec3 EffectiveSize(ShapeKind kind, const glm::vec3& s) {
   switch (kind) {
@@ -141,11 +156,16 @@ std::optional<LineBox> LineAsBox(const glm::vec3& from, const glm::vec3& to, flo
   return box;
 }
 
-bool ShapeRenderer::Init() {
+bool ShapeRenderer::Init(const std::filesystem::path& modelFolder) {
   _meshes.Build();
-  const bool lit = _lit.Build("lit", kLitVertex, kLitFragment);
+  const std::string vertex = std::string("#version 330 core\n") + kLitVertexBody;
+  const std::string fragment = std::string("#version 330 core\n") + ShadowMap::ShadeGlsl() + kLitFragmentBody;
+  const bool lit = _lit.Build("lit", vertex.c_str(), fragment.c_str());
+  const bool depth = _depth.Build("lit depth", vertex.c_str(), kDepthFragment);
   const bool shadow = _shadow.Build("shadow", kShadowVertex, kShadowFragment);
-  return lit && shadow;
+  if (!modelFolder.empty() && _library.LoadFolder(modelFolder) > 0) _models.Init(_library);
+  _shadowMap.Init(kShadowMapSize);
+  return lit && depth && shadow;
 }
 
 ShapeInstance ShapeRenderer::MakeInstance(const glm::mat4& model, const glm::vec3& size, const float rgba[4]) {
@@ -164,6 +184,8 @@ void ShapeRenderer::Collect(const World& world, const MotionMap& motion, const S
   _shadows.clear();
   _shadowCells.clear();
   _labels.clear();
+  _models.Clear();
+  _time = static_cast<float>(world.time().time);
   for (const GameObject* root : world.roots()) Visit(*root, glm::mat4(1.0f), motion);
   for (const MotionMap::Puff& p : motion.puffs()) {
     const float grey[4] = {0.45f, 0.45f, 0.47f, p.alpha};
@@ -191,13 +213,18 @@ void ShapeRenderer::Visit(const GameObject& object, const glm::mat4& parentWorld
   if (const glm::mat4* extra = motion.Find(&object)) world = world * *extra;
   for (const auto& c : object.components()) {
     if (!c->enabled()) continue;
-    if (const auto* shape = dynamic_cast<const Shape*>(c.get())) AddShape(*shape, world);
+    if (const auto* shape = dynamic_cast<const Shape*>(c.get())) AddShape(object, *shape, world);
     else if (const auto* line = dynamic_cast<const LineRenderer*>(c.get())) AddLine(*line);
   }
   for (const GameObject* child : object.children()) Visit(*child, world, motion);
 }
 
-void ShapeRenderer::AddShape(const Shape& shape, const glm::mat4& world) {
+void ShapeRenderer::AddShape(const GameObject& object, const Shape& shape, const glm::mat4& world) {
+  if (!shape.model.empty() && _models.ready())
+    if (const Model* m = _library.Find(shape.model)) {
+      AddModel(object, shape, *m, world);
+      return;
+    }
   const glm::vec3 size = EffectiveSize(shape.kind, shape.size);
   const glm::mat4 model = world * glm::translate(glm::mat4(1.0f), shape.center);
   const float rgba[4] = {shape.color.r, shape.color.g, shape.color.b, shape.color.a};
@@ -212,6 +239,64 @@ void ShapeRenderer::AddShape(const Shape& shape, const glm::mat4& world) {
   if (shape.kind != ShapeKind::Quad && footprint < kShadowFootprintMax) AddShadow(centre, footprint);
   if (!shape.label.empty() && std::max({extent.x, extent.y, extent.z}) >= kLabelMinExtent)
     _labels.push_back({centre + glm::vec3(0, extent.y * 0.5f + 0.15f, 0), shape.label});
+}
+
+// A tiled model covers the solid's x/z extent in whole tiles (stretched a little to fit), its x
+// along the longer side, standing on the solid's bottom; a single model stands on the origin.
+void ShapeRenderer::AddModel(const GameObject& object, const Shape& shape, const Model& model, const glm::mat4& world) {
+  Color c = shape.color;
+  // Clothes wear the material the game picked for them (one of four looks), else the Shape's colour.
+  if (const auto* clothes = object.GetComponent<Clothes>();
+      clothes && clothes->MaterialIndex >= 0 && static_cast<size_t>(clothes->MaterialIndex) < clothes->Materials.size()) {
+    Color picked;
+    if (ParseHexColor(clothes->Materials[static_cast<size_t>(clothes->MaterialIndex)], picked))
+      c = {picked.r, picked.g, picked.b, shape.color.a};
+  }
+  const float rgba[4] = {c.r, c.g, c.b, c.a};
+  if (shape.tile.x <= 0.0f || shape.tile.y <= 0.0f) {
+    CharacterPose pose;
+    const CharacterPose* posed = nullptr;
+    if (model.posable) {
+      const Animator* a = object.GetComponent<Animator>();
+      if (!a && object.parent()) a = object.parent()->GetComponent<Animator>();
+      // A stable phase per character, so a crowd does not step in step.
+      const float phase = static_cast<float>(reinterpret_cast<uintptr_t>(&object) % 997) / 997.0f;
+      pose = CharacterPose::From(a, _time, phase);
+      posed = &pose;
+    }
+    PushModel(model, world, rgba, model.posable ? kCharacterRim : 0.0f, posed);
+    return;
+  }
+  const bool alongZ = shape.size.z > shape.size.x;
+  const float longSide = alongZ ? shape.size.z : shape.size.x, shortSide = alongZ ? shape.size.x : shape.size.z;
+  const int nLong = std::max(1, static_cast<int>(std::lround(longSide / shape.tile.x)));
+  const int nShort = std::max(1, static_cast<int>(std::lround(shortSide / shape.tile.y)));
+  const glm::vec3 scale{longSide / (static_cast<float>(nLong) * shape.tile.x), 1.0f,
+                        shortSide / (static_cast<float>(nShort) * shape.tile.y)};
+  const glm::mat4 turn = alongZ ? glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {0, 1, 0}) : glm::mat4(1.0f);
+  const float bottom = shape.center.y - 0.5f * shape.size.y;
+  for (int i = 0; i < nLong; ++i)
+    for (int j = 0; j < nShort; ++j) {
+      const float u = (static_cast<float>(i) + 0.5f) / static_cast<float>(nLong) * longSide - 0.5f * longSide;
+      const float w = (static_cast<float>(j) + 0.5f) / static_cast<float>(nShort) * shortSide - 0.5f * shortSide;
+      const glm::vec3 at = alongZ ? glm::vec3(w, bottom, u) : glm::vec3(u, bottom, w);
+      const glm::mat4 m = world * glm::translate(glm::mat4(1.0f), glm::vec3(shape.center.x, 0, shape.center.z) + at) *
+                          turn * glm::scale(glm::mat4(1.0f), scale);
+      PushModel(model, m, rgba, 0.0f, nullptr);
+    }
+}
+
+void ShapeRenderer::PushModel(const Model& model, const glm::mat4& world, const float rgba[4], float rim,
+                              const CharacterPose* pose) {
+  const glm::vec3 centre = glm::vec3(world * glm::vec4(0.5f * (model.lo + model.hi), 1.0f));
+  const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                                glm::length(glm::vec3(world[2]))});
+  // Posed parts reach out of the rest bounds; casters just off screen still shade what is on it.
+  const float radius = 0.5f * glm::length(model.hi - model.lo) * scale + (pose ? 0.5f : 0.0f) + kShadowReach;
+  if (_camera && !_camera->Sees(centre, radius)) return;
+  const float across = glm::length(model.hi - model.lo) * scale;
+  const bool small = _camera && _camera->PixelsAcross(centre, across) < kModelLowDetailPixels;
+  _models.Add(model, world, rgba, rim, pose, small);
 }
 
 // A line's points are already in world space: the object's own transform and motion do not move it.
@@ -246,7 +331,7 @@ void ShapeRenderer::AddShadow(const glm::vec3& centre, float footprint) {
 }
 
 int ShapeRenderer::instanceCount() const {
-  size_t n = 0;
+  size_t n = static_cast<size_t>(_models.instanceCount());
   for (const auto& b : _batches) n += b.size();
   return static_cast<int>(n);
 }
@@ -272,28 +357,61 @@ int ShapeRenderer::DrawMaterial(ShapeMaterial material, bool cullBack) {
   return draws;
 }
 
+int ShapeRenderer::DrawDepth() {
+  int draws = 0;
+  _shadowMap.Begin();
+  glUseProgram(_depth.id());
+  glUniformMatrix4fv(_depth.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(_shadowMap.lightViewProj()));
+  // Floors and pads lie on the floor: they would only shade themselves.
+  for (int k = 0; k < kShapeKindCount; ++k) {
+    const auto kind = static_cast<ShapeKind>(k);
+    if (kind == ShapeKind::Quad) continue;
+    for (int d = 0; d < kMeshDetailCount; ++d)
+      for (int mirrored = 0; mirrored < 2; ++mirrored) {
+        const auto& batch = _batches[BatchIndex(kind, ShapeMaterial::Opaque, static_cast<MeshDetail>(d), mirrored != 0)];
+        draws += _meshes.Draw(kind, static_cast<MeshDetail>(d), batch.data(), static_cast<int>(batch.size()));
+      }
+  }
+  draws += _models.DrawDepth(_shadowMap.lightViewProj());
+  return draws;
+}
+
 int ShapeRenderer::Draw(const SceneCamera& camera) {
   const glm::mat4 viewProj = camera.projection * camera.view;
-  const glm::vec3 light = glm::normalize(glm::vec3(0.35f, 1.0f, -0.45f));
   int draws = 0;
+  _models.Upload();
+  const bool shadows = _shadowMap.ready();
+  if (shadows) {
+    _shadowMap.Fit(camera);
+    draws += DrawDepth();
+    _shadowMap.End(camera.width, camera.height);
+  }
   glEnable(GL_DEPTH_TEST);
   glCullFace(GL_BACK);
   glUseProgram(_lit.id());
   glUniformMatrix4fv(_lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(_lit.Uniform("uLightDir"), 1, glm::value_ptr(light));
+  _shadowMap.Bind(_lit, 1, camera.position);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   // Back faces of solid shapes are always hidden: skipping them halves the triangles to fill.
   draws += DrawMaterial(ShapeMaterial::Opaque, true);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(kOutwardWinding);
+  draws += _models.Draw(viewProj, _shadowMap, camera.position, false);
+  glFrontFace(GL_CCW);
+  glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  glUseProgram(_shadow.id());
-  glUniformMatrix4fv(_shadow.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  draws += _meshes.Draw(ShapeKind::Quad, MeshDetail::Full, _shadows.data(), static_cast<int>(_shadows.size()));
+  if (!shadows) {  // soft discs stand in where the driver gives no shadow map
+    glUseProgram(_shadow.id());
+    glUniformMatrix4fv(_shadow.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    draws += _meshes.Draw(ShapeKind::Quad, MeshDetail::Full, _shadows.data(), static_cast<int>(_shadows.size()));
+  }
   glUseProgram(_lit.id());
   // Smoke and glass keep their far side showing through.
   draws += DrawMaterial(ShapeMaterial::Translucent, false);
+  draws += _models.Draw(viewProj, _shadowMap, camera.position, true);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glUseProgram(0);

@@ -1,20 +1,23 @@
 #pragma once
-// ShapeRenderer: draws every active Shape of the world, one instanced draw per shape kind,
-// material and mesh detail, with a light from above and blob shadows under things that stand
-// on the floor. Enabled LineRenderers join the box batches as thin boxes, so pipes cost no
-// draw call of their own.
-// Read SceneCamera.h and Meshes.h first.
+// ShapeRenderer: draws every active Shape of the world: as its model where the Shape names one
+// that loaded (ModelBatch.h, posed by CharacterPose.h), else as its solid, one instanced draw
+// per shape kind, material and mesh detail. A directional light casts shadows through a
+// shadow map (ShadowMap.h); blob shadows stand in where the driver gives none. Enabled
+// LineRenderers join the box batches as thin boxes, so pipes cost no draw call of their own.
+// Read SceneCamera.h, Meshes.h and ModelLibrary.h first.
 //
 // [SECTION] Materials
 //   Opaque       alpha 1: drawn first, depth written
 //   Translucent  alpha below 1 (and breakdown smoke): drawn last, blended, depth not written
-// Blob shadows are one more instanced draw of soft discs between the two.
+// Models: opaque and translucent, two draws each at most. The shadow pass draws the opaque
+// solids (not quads) and models again, depth only.
 //
 // [SECTION] Per frame: Collect() walks the scene once (active objects only, applying Motion),
 // drops what the camera cannot see and picks a mesh detail by on-screen size, then Draw()
 // issues the non-empty batches (solid shapes with back faces culled). Labels() gives the big shapes' labels for the HUD to write.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -24,6 +27,9 @@
 
 #include "frontend/GlShader.h"
 #include "frontend/Meshes.h"
+#include "frontend/ModelBatch.h"
+#include "frontend/ModelLibrary.h"
+#include "frontend/ShadowMap.h"
 
 namespace suds {
 
@@ -31,6 +37,7 @@ class World;
 class GameObject;
 class MotionMap;
 struct SceneCamera;
+struct CharacterPose;
 
 enum class ShapeMaterial { Opaque, Translucent };
 constexpr int kShapeMaterialCount = 2;
@@ -51,8 +58,9 @@ struct ShapeLabel {
 
 class ShapeRenderer {
  public:
-  // Needs a current GL 3.3 context. False (logged) when the shaders do not build.
-  bool Init();
+  // Needs a current GL 3.3 context. [in] modelFolder: the .glb files (empty: solids only).
+  // False (logged) when the shaders do not build; missing models fall back to their solids.
+  bool Init(const std::filesystem::path& modelFolder = {});
   // Instances outside `camera`'s view are left out; small round ones get the low mesh.
   void Collect(const World& world, const MotionMap& motion, const SceneCamera& camera);
   // Returns the draw calls issued.
@@ -64,7 +72,10 @@ class ShapeRenderer {
 
  private:
   void Visit(const GameObject& object, const glm::mat4& parentWorld, const MotionMap& motion);
-  void AddShape(const class Shape& shape, const glm::mat4& world);
+  void AddShape(const GameObject& object, const class Shape& shape, const glm::mat4& world);
+  void AddModel(const GameObject& object, const class Shape& shape, const Model& model, const glm::mat4& world);
+  void PushModel(const Model& model, const glm::mat4& world, const float rgba[4], float rim, const CharacterPose* pose);
+  int DrawDepth();
   void AddLine(const class LineRenderer& line);
   void AddShadow(const glm::vec3& centre, float footprint);
   // [in] extent: the shape's world size, for culling and detail.
@@ -74,7 +85,11 @@ class ShapeRenderer {
   static ShapeInstance MakeInstance(const glm::mat4& model, const glm::vec3& size, const float rgba[4]);
 
   Meshes _meshes;
-  GlShader _lit, _shadow;
+  GlShader _lit, _depth, _shadow;
+  ModelLibrary _library;
+  ModelBatch _models;
+  ShadowMap _shadowMap;
+  float _time = 0;  // game seconds, for poses
   // By kind, material, detail and mirroring (see BatchIndex).
   std::array<std::vector<ShapeInstance>, kShapeKindCount * kShapeMaterialCount * kMeshDetailCount * 2> _batches;
   std::vector<ShapeInstance> _shadows;

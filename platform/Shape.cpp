@@ -12,7 +12,7 @@ std::optional<ShapeKind> EnumTraits<ShapeKind>::FromName(std::string_view name) 
 }
 
 void Shape::DeclareFields(FieldList& f) {
-  f("kind", kind)("size", size)("center", center)("color", color)("label", label);
+  f("kind", kind)("size", size)("center", center)("color", color)("label", label)("model", model)("tile", tile);
 }
 
 }  // namespace suds

@@ -7,10 +7,17 @@
 // `size` is the solid's full extents in local units (a sphere or cylinder takes x as its
 // diameter, y as its height), centred on `center`. `label` is a short text the frontend may draw
 // on it, so that kinds stay apart without relying on colour alone.
+//
+// `model` names a model in content/models (the file's name without ".glb"). Where that model
+// loads, the frontend draws it instead of the solid: in the model's own units, standing on the
+// object's origin, its tinted surfaces in `color`. With `tile` ([x, z], the model's footprint
+// in world units) the model is laid as tiles over the solid's x/z extent instead (floors,
+// walls). The solid stays the picture where the model is missing, and for tests.
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/Component.h"
@@ -34,6 +41,8 @@ class Shape : public Component {
   glm::vec3 center{0.0f};
   Color color{0.8f, 0.8f, 0.8f, 1.0f};
   std::string label;
+  std::string model;
+  glm::vec2 tile{0.0f};  // zero: the model once, at the origin
 
   void DeclareFields(FieldList& fields) override;
 };

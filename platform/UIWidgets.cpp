@@ -14,7 +14,6 @@ namespace suds {
 
 // [SECTION] Colours and event calls in data
 
-namespace {
 bool ParseHexColor(const std::string& text, Color& out) {
   if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
   float channels[4] = {1, 1, 1, 1};
@@ -27,7 +26,6 @@ bool ParseHexColor(const std::string& text, Color& out) {
   out = {channels[0], channels[1], channels[2], channels[3]};
   return true;
 }
-}  // namespace
 
 std::string FieldTraits<Color>::Read(const nlohmann::json& j, FieldContext&, Color& v) {
   constexpr const char* kExpected = "expected [r, g, b], [r, g, b, a] with values 0..1, or \"#RRGGBB\"";

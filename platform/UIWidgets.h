@@ -30,6 +30,9 @@ struct Color {
   bool operator==(const Color&) const = default;
 };
 
+// "#RRGGBB" or "#RRGGBBAA" into `out`; false (out untouched) for anything else.
+bool ParseHexColor(const std::string& text, Color& out);
+
 template <>
 struct FieldTraits<Color> {
   static std::string Read(const nlohmann::json& j, FieldContext& ctx, Color& v);

@@ -1,0 +1,820 @@
+#!/usr/bin/env python3
+"""Builds every model of the shop and writes content/models/<Name>.glb.
+
+    python3 tools/models/build_models.py            # all models
+    python3 tools/models/build_models.py Washer     # just these
+
+Read lowpoly.py first. Each function below makes one model (or a family); MODELS at the end
+names them. Units are metres in the game's frame: origin on the floor under the object's
+pivot, +y up, machine fronts at -z, characters facing +z. Sizes follow the solids the prefabs
+already had, so a model sits where its box was. The .glb files are committed: building and
+testing never run this.
+"""
+import os
+import sys
+
+from lowpoly import Model, rot_x, rot_y, rot_z, write_glb
+
+OUT = os.path.join(os.path.dirname(__file__), '..', '..', 'content', 'models')
+
+WHITE = '#FFFFFF'
+INK = '#1B1B1B'
+CHROME = '#C9D1D9'
+STEEL = '#8D99AE'
+DARK = '#2B2D42'
+WOOD = '#C68B59'
+WOOD_DARK = '#8D5B3A'
+GLASS = '#7FB7E6'
+GOLD = '#F4C430'
+
+# [SECTION] Machines and stations
+
+
+def washer(name='Washer', body='#F4F6F8', accent='#3A7BD5', dryer=False):
+    m = Model(name)
+    p = m.part(name)
+    p.box((0, 0.8, 0), (1.56, 1.5, 1.52), body)
+    p.box((0, 1.58, 0.0), (1.5, 0.08, 1.46), '#E3E8EE')          # lid
+    p.box((0, 1.7, 0.5), (1.5, 0.22, 0.36), '#DCE3EA')            # control panel
+    p.box((0.25, 1.72, 0.31), (0.42, 0.1, 0.03), '#1B2631')       # display
+    p.box((0.25, 1.72, 0.295), (0.2, 0.05, 0.02), '#6EE7B7')
+    for x in (-0.55, -0.3):
+        p.cylinder((x, 1.7, 0.31), 0.06, 0.06, accent, segments=8, axis='z')
+    p.box((0, 1.42, -0.77), (1.5, 0.1, 0.04), accent)             # stripe
+    p.box((-0.48, 1.27, -0.77), (0.42, 0.12, 0.04), '#E5E8EC')    # soap drawer
+    p.box((-0.48, 1.27, -0.795), (0.16, 0.03, 0.02), STEEL)
+    p.cylinder((0, 0.72, -0.765), 0.45, 0.03, '#22313F', segments=16, axis='z')  # drum cavity
+    p.ring((0, 0.72, -0.8), 0.56, 0.43, 0.08, CHROME, segments=16)
+    p.box((0.5, 0.72, -0.84), (0.06, 0.22, 0.05), STEEL)          # handle
+    if dryer:
+        for y in (0.2, 0.28):
+            p.box((0, y, -0.77), (1.1, 0.03, 0.03), '#B8C2CC')    # vent slots
+    for x in (-0.65, 0.65):
+        for z in (-0.62, 0.62):
+            p.box((x, 0.03, z), (0.14, 0.06, 0.14), DARK)
+    return m
+
+
+def washer_drum(name='WasherDrum', glass=GLASS, cloth=('#F28482', '#F6BD60', '#FFFFFF', '#84A59D')):
+    """The door's window with the laundry behind it; the drum spins about its own up axis, which
+    the prefab turns to face out of the door."""
+    m = Model(name)
+    p = m.part(name)
+    p.cylinder((0, 0, 0), 0.42, 0.03, glass, segments=16)
+    spots = ((0.18, 0.1), (-0.12, 0.2), (-0.2, -0.12), (0.08, -0.22), (0.0, 0.02))
+    for (x, z), c in zip(spots, cloth + (cloth[0],)):
+        p.sphere((x, 0.02, z), 0.11, c, scale=(1.2, 0.25, 0.9))
+    p.box((-0.18, 0.03, 0.22), (0.2, 0.01, 0.04), '#E8F4FD', transform=lambda q: rot_y(q, 35))
+    return m
+
+
+def package_machine():
+    m = Model('PackageMachine')
+    p = m.part('PackageMachine')
+    p.box((0, 0.5, 0), (1.56, 1.0, 1.5), '#D4A373')               # cabinet
+    p.box((0, 0.55, -0.76), (1.3, 0.7, 0.03), '#E9C46A')          # front panel
+    p.box((0, 0.55, -0.78), (0.5, 0.36, 0.02), '#B08D57')         # parcel sign
+    p.box((0, 0.55, -0.795), (0.08, 0.36, 0.01), '#F1E3C8')
+    p.box((0, 1.05, 0), (1.5, 0.1, 0.8), '#495057')               # conveyor
+    for x in (-0.6, -0.3, 0.0, 0.3, 0.6):
+        p.cylinder((x, 1.1, 0), 0.04, 0.78, '#ADB5BD', segments=6, axis='z')
+    for x in (-0.55, 0.55):                                       # arch over the belt
+        p.box((x, 1.45, 0), (0.08, 0.8, 0.9), '#3A7BD5')
+    p.box((0, 1.86, 0), (1.2, 0.1, 0.9), '#3A7BD5')
+    p.box((0, 1.75, -0.2), (0.4, 0.12, 0.3), '#1D3557')           # label printer
+    p.box((-0.2, 1.3, 0.1), (0.5, 0.32, 0.4), '#B08D57')          # a parcel on the belt
+    p.box((-0.2, 1.465, 0.1), (0.1, 0.01, 0.41), '#F1E3C8')
+    return m
+
+
+def tape_roll():
+    m = Model('TapeRoll')
+    p = m.part('TapeRoll')
+    p.ring((0, 0, 0), 0.22, 0.1, 0.12, '#E9D8A6', segments=12, axis='y')
+    p.box((0.2, 0, 0), (0.12, 0.1, 0.04), '#B08D57')
+    return m
+
+
+def ironing_bench():
+    m = Model('IroningBench')
+    p = m.part('IroningBench')
+    for a in (28, -28):                                            # crossed legs
+        p.box((0, 0.5, -0.12), (0.05, 1.05, 0.05), STEEL, transform=lambda q, a=a: rot_z(q, a))
+        p.box((0, 0.5, 0.12), (0.05, 1.05, 0.05), STEEL, transform=lambda q, a=a: rot_z(q, a))
+    p.box((0, 0.04, 0), (1.1, 0.05, 0.3), DARK)
+    p.box((0, 0.96, 0), (1.25, 0.04, 0.4), '#6C757D')              # frame under the board
+    p.box((-0.82, 0.62, 0), (0.4, 0.04, 0.5), WOOD)                # side shelf
+    p.box((-0.82, 0.31, 0), (0.04, 0.62, 0.04), WOOD_DARK)
+    p.box((-0.82, 0.7, 0), (0.34, 0.12, 0.4), '#CDEAC0')           # folded pile waiting
+    return m
+
+
+def board_top():
+    m = Model('IroningBoardTop')
+    p = m.part('IroningBoardTop')
+    p.box((-0.1, 0, 0), (1.05, 0.05, 0.48), '#A8DADC')
+    p.cylinder((0.42, 0, 0), 0.24, 0.05, '#A8DADC', segments=10)
+    for x in (-0.4, -0.1, 0.2):
+        p.box((x, 0.027, 0), (0.06, 0.005, 0.46), '#F1FAEE')
+    return m
+
+
+def iron():
+    m = Model('Iron')
+    p = m.part('Iron')
+    p.box((0, 0.02, 0), (0.3, 0.04, 0.17), CHROME, taper=0.9)
+    p.box((-0.02, 0.07, 0), (0.26, 0.07, 0.14), '#E63946', taper=0.75)
+    p.box((-0.02, 0.15, 0), (0.2, 0.03, 0.05), INK)
+    p.box((-0.1, 0.12, 0), (0.03, 0.06, 0.04), INK)
+    return m
+
+
+def basket():
+    m = Model('LaundryBasket')
+    p = m.part('LaundryBasket')
+    p.cylinder((0, 0.45, 0), 0.55, 0.9, '#C8A27A', segments=12, top_radius=0.62)
+    for y in (0.2, 0.45, 0.7):
+        p.cylinder((0, y, 0), 0.575 + y * 0.07, 0.06, '#A67C52', segments=12)
+    p.cylinder((0, 0.88, 0), 0.64, 0.06, '#8D6E63', segments=12)
+    p.cylinder((0, 0.9, 0), 0.56, 0.02, '#5C4033', segments=12)
+    for x in (-0.66, 0.66):
+        p.box((x, 0.78, 0), (0.06, 0.1, 0.3), '#8D6E63')
+    return m
+
+
+def heap(name, colours, shapes=None):
+    """A lumpy pile of soft things, each a squashed ball."""
+    m = Model(name)
+    p = m.part(name)
+    spots = shapes or ((0, 0.05, 0, 0.42), (0.25, 0.0, 0.15, 0.3), (-0.28, 0.0, -0.1, 0.32),
+                       (0.05, 0.15, -0.22, 0.3), (-0.1, 0.2, 0.2, 0.28), (0.2, 0.22, -0.05, 0.22))
+    for i, (x, y, z, r) in enumerate(spots):
+        p.sphere((x, y, z), r, colours[i % len(colours)], scale=(1.2, 0.55, 1.0), rings=4, segments=7)
+    return m
+
+
+def counter(name, length, body=WOOD, front='#E9C46A', top='#D08C60', register=True):
+    m = Model(name)
+    p = m.part(name)
+    p.box((0, 0.47, 0), (length - 0.1, 0.94, 0.9), body)
+    p.box((0, 0.5, -0.46), (length - 0.3, 0.6, 0.03), front)
+    for x in [(-length / 2 + 0.35) + i * ((length - 0.7) / 3) for i in range(4)]:
+        p.box((x, 0.5, -0.48), (0.06, 0.6, 0.02), body)
+    p.box((0, 0.97, 0), (length, 0.06, 1.0), top)
+    if register:
+        rx = length / 2 - 0.7
+        p.box((rx, 1.08, 0.1), (0.45, 0.16, 0.38), '#495057')
+        p.box((rx, 1.26, 0.18), (0.36, 0.2, 0.04), '#212529', transform=lambda q: rot_x(q, -15))
+        p.box((rx, 1.26, 0.155), (0.28, 0.13, 0.01), '#74C69D', transform=lambda q: rot_x(q, -15))
+        p.cylinder((-length / 2 + 0.5, 1.05, 0.1), 0.08, 0.08, GOLD, segments=8, top_radius=0.02)  # bell
+    return m
+
+
+def upgrade_desk():
+    m = Model('UpgradeDesk')
+    p = m.part('UpgradeDesk')
+    p.box((0, 0.46, 0), (1.5, 0.92, 0.9), '#B5838D')
+    p.box((0, 0.5, -0.46), (1.3, 0.6, 0.03), '#E5989B')
+    p.box((0, 0.95, 0), (1.6, 0.06, 1.0), '#FFCDB2')
+    p.box((0.25, 1.0, 0.05), (0.5, 0.03, 0.34), '#343A40')          # laptop
+    p.box((0.25, 1.16, 0.23), (0.5, 0.32, 0.03), '#343A40', transform=lambda q: rot_x(q, 12))
+    p.box((0.25, 1.16, 0.21), (0.44, 0.26, 0.01), '#4CC9F0', transform=lambda q: rot_x(q, 12))
+    p.box((-0.4, 1.0, 0.0), (0.3, 0.02, 0.4), WHITE)                 # papers
+    return m
+
+
+def arrow_sign(name='UpgradeSign'):
+    m = Model(name)
+    p = m.part(name)
+    p.box((0, 0.25, 0), (0.8, 0.5, 0.05), '#FFD166')
+    p.box((0, 0.25, -0.03), (0.72, 0.42, 0.02), '#FFF3C4')
+    p.box((0, 0.17, -0.05), (0.12, 0.2, 0.03), '#2D9A4B')
+    p.cylinder((0, 0.34, -0.05), 0.15, 0.03, '#2D9A4B', segments=3, axis='z',
+               transform=lambda q: rot_z(q, 30))
+    p.box((0, -0.2, 0.03), (0.06, 0.5, 0.04), STEEL)
+    return m
+
+
+def vip_counter():
+    m = Model('VIPCounter')
+    p = m.part('VIPCounter')
+    p.box((0, 0.45, 0), (1.9, 0.9, 0.72), '#7B2CBF')
+    p.box((0, 0.93, 0), (2.0, 0.08, 0.8), GOLD)
+    p.box((0, 0.05, 0), (2.0, 0.1, 0.8), GOLD)
+    p.box((0, 0.5, -0.37), (1.7, 0.6, 0.02), '#9D4EDD')
+    p.cylinder((0, 0.5, -0.39), 0.18, 0.02, GOLD, segments=5, axis='z')  # a star-ish badge
+    p.box((0, 0.005, -1.2), (1.2, 0.01, 1.4), '#9D0208')                # red carpet to the queue
+    p.box((0.55, 0.006, -1.2), (0.06, 0.01, 1.4), GOLD)
+    p.box((-0.55, 0.006, -1.2), (0.06, 0.01, 1.4), GOLD)
+    return m
+
+
+def vip_seat():
+    m = Model('VIPSeat')
+    p = m.part('VIPSeat')
+    p.box((0, 0.3, 0), (0.8, 0.2, 0.75), '#9D0208')
+    p.box((0, 0.72, 0.32), (0.8, 0.7, 0.14), '#9D0208', taper=0.9)
+    for x in (-0.37, 0.37):
+        p.box((x, 0.48, 0), (0.1, 0.2, 0.7), '#6A040F')
+    for x in (-0.33, 0.33):
+        for z in (-0.3, 0.3):
+            p.box((x, 0.1, z), (0.06, 0.2, 0.06), GOLD)
+    return m
+
+
+def donation_box():
+    m = Model('DonationBox')
+    p = m.part('DonationBox')
+    p.box((0, 0.35, 0), (1.0, 0.7, 1.0), '#6D597A')
+    p.box((0, 0.72, 0), (1.1, 0.06, 1.1), GOLD)
+    p.box((0, 1.05, 0), (0.95, 0.6, 0.95), '#A8DADC')                 # glass case
+    p.box((0, 1.38, 0), (1.0, 0.06, 1.0), GOLD)
+    p.box((0, 1.415, 0), (0.55, 0.01, 0.1), INK)                       # slot
+    for (x, y) in ((-0.1, 1.05), (0.15, 0.95), (0.0, 0.88)):
+        p.box((x, y, 0), (0.3, 0.02, 0.16), '#2D9A4B', transform=lambda q: rot_z(q, 20))
+    p.sphere((-0.09, 0.42, -0.5), 0.12, '#E5383B', scale=(1, 1, 0.3))
+    p.sphere((0.09, 0.42, -0.5), 0.12, '#E5383B', scale=(1, 1, 0.3))
+    p.cylinder((0, 0.33, -0.5), 0.16, 0.04, '#E5383B', segments=3, axis='z', transform=lambda q: rot_z(q, -30))
+    return m
+
+
+def print_machine():
+    m = Model('PrintMachine')
+    p = m.part('PrintMachine')
+    p.box((0, 0.45, 0), (1.56, 0.9, 1.36), '#E9EDC9')
+    p.box((0, 0.92, 0), (1.6, 0.06, 1.4), '#CCD5AE')
+    p.box((0, 0.45, -0.69), (1.3, 0.5, 0.03), '#FEFAE0')
+    for x, c in ((-0.45, '#1D4ED8'), (-0.15, '#D62828'), (0.15, '#F4C430'), (0.45, INK)):
+        p.box((x, 0.55, -0.71), (0.2, 0.12, 0.02), c)                  # ink swatches
+    p.box((0, 0.82, -0.82), (1.2, 0.04, 0.35), '#ADB5BD', transform=lambda q: rot_x(q, 10))  # out tray
+    for x, c in ((-0.45, '#1D4ED8'), (0.45, '#D62828')):               # colourant drums
+        p.cylinder((x, 1.25, 0.35), 0.25, 0.6, c, segments=12)
+        p.cylinder((x, 1.57, 0.35), 0.26, 0.05, STEEL, segments=12)
+        p.cylinder((x, 1.02, 0.35), 0.26, 0.05, STEEL, segments=12)
+    p.box((0.6, 1.05, -0.3), (0.3, 0.2, 0.3), '#343A40')               # control box
+    p.box((0.6, 1.1, -0.455), (0.2, 0.08, 0.01), '#6EE7B7')
+    return m
+
+
+def print_roller():
+    m = Model('PrintRoller')
+    p = m.part('PrintRoller')
+    p.cylinder((0, 0, 0), 0.14, 0.7, '#6C757D', segments=10)
+    for y, c in ((-0.2, '#1D4ED8'), (0.0, '#D62828'), (0.2, '#1D4ED8')):
+        p.cylinder((0, y, 0), 0.15, 0.08, c, segments=10)
+    p.box((0.14, 0.0, 0), (0.04, 0.5, 0.06), '#F4C430')
+    return m
+
+
+def colourant_drum():
+    m = Model('ColourantDrum')
+    p = m.part('ColourantDrum')
+    p.cylinder((0, 0.7, 0), 0.48, 1.3, '#8E9AAF', segments=14)
+    for y in (0.25, 0.7, 1.15):
+        p.cylinder((0, y, 0), 0.5, 0.07, '#6C757D', segments=14)
+    p.cylinder((0, 1.37, 0), 0.44, 0.05, '#5C677D', segments=14)
+    p.box((0, 0.35, 0.5), (0.14, 0.14, 0.14), STEEL)                  # tap towards the outlet
+    p.cylinder((0, 0.35, 0.6), 0.06, 0.12, '#ADB5BD', segments=8, axis='z')
+    p.box((0, 0.85, -0.49), (0.5, 0.35, 0.02), '#FFD166')             # warning label
+    p.box((0, 0.85, -0.5), (0.1, 0.22, 0.01), INK)
+    return m
+
+
+def paint_surface():
+    m = Model('PaintSurface')
+    p = m.part('PaintSurface')
+    p.cylinder((0, 0, 0), 0.4, 0.1, WHITE, segments=14, tint=True)
+    p.sphere((0.15, 0.05, 0.1), 0.08, WHITE, scale=(1, 0.4, 1), tint=True)
+    return m
+
+
+def bin_model():
+    m = Model('Bin')
+    p = m.part('Bin')
+    p.cylinder((0, 0.38, 0), 0.44, 0.76, '#6C757D', segments=12, top_radius=0.5)
+    p.cylinder((0, 0.78, 0), 0.53, 0.06, '#495057', segments=12)
+    p.cylinder((0, 0.4, 0), 0.475, 0.14, '#2D9A4B', segments=12)
+    p.cylinder((0, 0.83, 0), 0.2, 0.06, '#343A40', segments=8)
+    return m
+
+
+def wrench():
+    m = Model('Wrench')
+    p = m.part('Wrench')
+    p.box((0, 0, 0), (0.08, 0.6, 0.04), '#F8961E')
+    p.ring((0, 0.38, 0), 0.13, 0.06, 0.05, '#F8961E', segments=8)
+    p.box((0, 0.5, 0), (0.08, 0.12, 0.06), '#F1FAEE')
+    p.box((0, -0.3, 0), (0.12, 0.08, 0.05), '#F8961E')
+    return m
+
+
+def shoe_bench(name, top_colour, tool):
+    """Cleaning benches: a work table at the height the work piece rests (1 m), a back board with
+    hooks, and the tool of the trade beside the tray."""
+    m = Model(name)
+    p = m.part(name)
+    p.box((0, 0.95, 0), (1.7, 0.08, 0.85), WOOD)
+    for x in (-0.78, 0.78):
+        for z in (-0.36, 0.36):
+            p.box((x, 0.47, z), (0.07, 0.94, 0.07), WOOD_DARK)
+    p.box((0, 0.25, 0), (1.5, 0.04, 0.7), WOOD_DARK)                  # lower shelf
+    p.box((0, 0.99, 0), (1.5, 0.01, 0.7), top_colour)
+    p.box((0, 1.3, 0.4), (1.7, 0.6, 0.06), '#ADB5BD')                 # back board
+    for x in (-0.5, 0.0, 0.5):
+        p.box((x, 1.4, 0.35), (0.3, 0.03, 0.06), STEEL)
+    for i, x in enumerate((-0.5, -0.2, 0.3)):                          # supplies on the shelf
+        p.box((x, 0.35, 0), (0.22, 0.16, 0.3), ('#4CC9F0', '#F4A261', '#90BE6D')[i])
+    if tool == 'brush':
+        p.box((0.6, 1.06, -0.2), (0.25, 0.06, 0.1), '#E76F51')
+        p.box((0.6, 1.02, -0.2), (0.23, 0.03, 0.09), '#F4A261')
+        p.cylinder((-0.6, 1.1, -0.1), 0.08, 0.22, '#4CC9F0', segments=8)  # cleaner bottle
+    else:
+        p.box((0.6, 1.06, -0.2), (0.22, 0.1, 0.14), '#E9C46A')        # sponge
+        p.cylinder((-0.6, 1.12, -0.1), 0.09, 0.26, '#90BE6D', segments=8)
+    return m
+
+
+def work_tray():
+    m = Model('WorkTray')
+    p = m.part('WorkTray')
+    p.box((0, -0.01, 0), (0.7, 0.02, 0.45), '#495057')
+    p.box((0, 0.0, 0), (0.64, 0.01, 0.39), '#6C757D')
+    return m
+
+
+def crate():
+    """A slatted wooden crate, open on top, its load heaped from 1 m up."""
+    m = Model('Crate')
+    p = m.part('Crate')
+    p.box((0, 0.45, 0), (1.1, 0.9, 1.1), '#B08968')
+    for y in (0.15, 0.45, 0.75):
+        for z in (-0.56, 0.56):
+            p.box((0, y, z), (1.14, 0.16, 0.03), '#DDB892')
+        for x in (-0.56, 0.56):
+            p.box((x, y, 0), (0.03, 0.16, 1.14), '#DDB892')
+    for x in (-0.55, 0.55):
+        for z in (-0.55, 0.55):
+            p.box((x, 0.47, z), (0.08, 0.94, 0.08), '#7F5539')
+    p.box((0, 0.91, 0), (1.0, 0.02, 1.0), '#5C4033')
+    return m
+
+
+def linen_cart():
+    """A laundry cart on castors: a canvas tub in a steel frame."""
+    m = Model('LinenCart')
+    p = m.part('LinenCart')
+    p.box((0, 0.6, 0), (1.1, 0.7, 1.1), '#A8DADC', taper=1.05)
+    p.box((0, 0.96, 0), (1.2, 0.05, 1.2), STEEL)
+    p.box((0, 0.24, 0), (1.2, 0.05, 1.2), STEEL)
+    for x in (-0.55, 0.55):
+        for z in (-0.55, 0.55):
+            p.box((x, 0.6, z), (0.05, 0.74, 0.05), STEEL)
+            p.cylinder((x, 0.09, z), 0.09, 0.06, DARK, segments=8, axis='x')
+    p.box((0, 0.905, 0), (1.0, 0.02, 1.0), '#457B9D')
+    return m
+
+
+def minivan():
+    """A customer's minivan, 2.8 m long, facing +z; the body takes the Shape's colour."""
+    m = Model('Minivan')
+    p = m.part('Minivan')
+    p.box((0, 0.55, 0), (1.6, 0.6, 2.8), WHITE, tint=True)
+    p.box((0, 1.1, -0.2), (1.5, 0.55, 2.1), WHITE, tint=True, taper=0.92)
+    p.box((0, 1.12, 0.86), (1.4, 0.4, 0.02), GLASS, transform=lambda q: rot_x(q, -20))   # windscreen
+    for z in (-0.7, 0.1):
+        for x in (-0.76, 0.76):
+            p.box((x, 1.12, z), (0.02, 0.35, 0.65), GLASS)
+    for x in (-0.6, 0.6):
+        p.box((x, 0.62, 1.41), (0.3, 0.12, 0.02), '#FFF3B0')         # lamps
+        p.box((x, 0.62, -1.41), (0.25, 0.12, 0.02), '#E63946')
+    p.box((0, 0.3, 1.42), (1.6, 0.14, 0.06), DARK)
+    p.box((0, 0.3, -1.42), (1.6, 0.14, 0.06), DARK)
+    for x in (-0.78, 0.78):
+        for z in (-0.9, 0.9):
+            p.cylinder((x, 0.28, z), 0.28, 0.2, INK, segments=10, axis='x')
+            p.cylinder((x * 1.02, 0.28, z), 0.14, 0.2, CHROME, segments=8, axis='x')
+    return m
+
+
+def shoe_dryer():
+    m = washer('ShoeDryer', body='#FFF1E6', accent='#F4A261', dryer=True)
+    p = m.parts[0]
+    for x in (-0.5, 0.0, 0.5):                                        # boot pegs on top
+        p.cylinder((x, 1.75, -0.2), 0.04, 0.3, STEEL, segments=6)
+    return m
+
+
+def sewing_machine():
+    m = Model('SewingMachine')
+    p = m.part('SewingMachine')
+    p.box((0, 0.98, 0), (1.5, 0.06, 0.8), WOOD)                        # table
+    for x in (-0.68, 0.68):
+        p.box((x, 0.48, 0), (0.06, 0.96, 0.7), '#343A40')
+    p.box((0, 0.1, 0), (1.3, 0.04, 0.08), '#343A40')                   # treadle bar
+    p.box((0.1, 1.06, 0), (0.7, 0.1, 0.32), '#D62828')                 # machine base
+    p.box((0.35, 1.25, 0), (0.2, 0.3, 0.28), '#D62828')                # pillar
+    p.box((0.05, 1.42, 0), (0.7, 0.16, 0.26), '#D62828')               # arm
+    p.box((-0.27, 1.26, 0), (0.1, 0.2, 0.16), '#C1121F')               # head
+    p.cylinder((-0.27, 1.15, 0), 0.01, 0.08, CHROME, segments=4)       # needle
+    p.cylinder((0.45, 1.4, 0), 0.11, 0.06, CHROME, segments=10, axis='z')  # hand wheel
+    p.cylinder((0.1, 1.55, 0), 0.05, 0.1, '#F4A261', segments=8)       # thread spool
+    p.box((-0.5, 1.03, -0.1), (0.3, 0.04, 0.3), '#CDB4DB')             # fabric
+    return m
+
+
+def batch_machine(name, body, accent, drum=True):
+    """Sheet and carpet machines: a big front loader, wider than a washer."""
+    m = Model(name)
+    p = m.part(name)
+    p.box((0, 0.85, 0), (1.7, 1.65, 1.56), body)
+    p.box((0, 1.72, 0), (1.76, 0.08, 1.62), accent)
+    p.box((0, 1.5, -0.79), (1.6, 0.12, 0.04), accent)
+    if drum:
+        p.cylinder((0, 0.8, -0.785), 0.5, 0.03, '#22313F', segments=16, axis='z')
+        p.ring((0, 0.8, -0.81), 0.62, 0.48, 0.08, CHROME, segments=16)
+    p.box((0.66, 1.25, -0.79), (0.26, 0.26, 0.03), '#1B2631')
+    p.box((0.66, 1.25, -0.805), (0.18, 0.08, 0.01), '#6EE7B7')
+    for x in (-0.7, 0.7):
+        for z in (-0.6, 0.6):
+            p.box((x, 0.03, z), (0.16, 0.06, 0.16), DARK)
+    return m
+
+
+def expansion_gate():
+    m = Model('ExpansionGate')
+    p = m.part('ExpansionGate')
+    for x in (-1.2, 1.2):
+        p.box((x, 0.5, 0), (0.12, 1.0, 0.12), '#F4A261')
+        p.cylinder((x, 1.05, 0), 0.1, 0.1, '#F4A261', segments=8)
+    for y in (0.4, 0.8):
+        p.box((0, y, 0), (2.4, 0.1, 0.05), '#F94144')
+    for x in (-0.8, -0.2, 0.4):
+        p.box((x, 0.6, -0.03), (0.2, 0.5, 0.02), WHITE, transform=lambda q: rot_z(q, 30))
+    return m
+
+
+# [SECTION] Items
+
+
+def shirt(name='Shirt'):
+    m = Model(name)
+    p = m.part(name)
+    p.box((0, 0.045, 0), (0.48, 0.09, 0.38), WHITE, tint=True)
+    p.box((0, 0.095, 0.13), (0.22, 0.02, 0.1), '#D8D8D8', tint=True)      # collar
+    p.box((-0.16, 0.092, -0.04), (0.04, 0.01, 0.28), '#E6E6E6', tint=True)  # sleeve folds
+    p.box((0.16, 0.092, -0.04), (0.04, 0.01, 0.28), '#E6E6E6', tint=True)
+    return m
+
+
+def stains(name, colour='#6B5B45', spots=((0.1, 0.08), (-0.12, -0.06), (0.02, -0.12), (-0.06, 0.1)), y=0.1):
+    m = Model(name)
+    p = m.part(name)
+    for i, (x, z) in enumerate(spots):
+        p.sphere((x, y, z), 0.06 + 0.015 * (i % 2), colour if i % 2 == 0 else '#7D6B4F', scale=(1.3, 0.2, 1.0),
+                 rings=3, segments=6)
+    return m
+
+
+def shirt_band():
+    m = Model('ShirtBand')
+    p = m.part('ShirtBand')
+    p.box((0, 0.1, 0), (0.12, 0.012, 0.4), '#FFD60A')
+    p.box((0, 0.107, -0.05), (0.1, 0.004, 0.1), WHITE)
+    return m
+
+
+def parcel():
+    m = Model('Parcel')
+    p = m.part('Parcel')
+    p.box((0, 0.125, 0), (0.48, 0.25, 0.38), '#B08D57')
+    p.box((0, 0.251, 0), (0.08, 0.004, 0.39), '#E9D8A6')
+    p.box((0, 0.125, -0.191), (0.08, 0.25, 0.004), '#E9D8A6')
+    p.box((0.12, 0.252, 0.08), (0.14, 0.003, 0.1), WHITE)
+    return m
+
+
+def sewn_garment():
+    m = shirt('SewnGarment')
+    p = m.parts[0]
+    p.box((0.08, 0.094, -0.08), (0.16, 0.008, 0.14), '#FFFFFF')           # patch
+    for x in (0.01, 0.15):
+        p.box((x, 0.099, -0.08), (0.01, 0.004, 0.14), '#F15BB5')          # stitches
+    return m
+
+
+def cloth(name='Cloth', pattern=False):
+    m = Model(name)
+    p = m.part(name)
+    for i, (y, dx) in enumerate(((0.015, 0.0), (0.04, 0.015), (0.065, -0.01))):
+        p.box((dx, y, 0), (0.48, 0.025, 0.38), WHITE if i % 2 == 0 else '#E2E2E2', tint=True)
+    if pattern:
+        for (x, z) in ((-0.15, -0.1), (0.0, 0.08), (0.14, -0.06), (-0.05, -0.02), (0.16, 0.12), (-0.16, 0.12)):
+            p.box((x, 0.079, z), (0.06, 0.003, 0.06), '#F8F9FA', transform=lambda q: rot_y(q, 45))
+    return m
+
+
+def shoes(name='Shoes', extra=None):
+    m = Model(name)
+    p = m.part(name)
+    for x in (-0.11, 0.11):
+        p.box((x, 0.015, 0), (0.16, 0.03, 0.3), DARK)                    # sole
+        p.box((x, 0.07, 0.03), (0.15, 0.09, 0.22), WHITE, tint=True, taper=0.85)
+        p.sphere((x, 0.05, -0.1), 0.08, WHITE, scale=(1, 0.7, 1), tint=True, rings=4, segments=8)
+        p.box((x, 0.12, 0.11), (0.13, 0.04, 0.08), '#E9ECEF', tint=True)   # heel collar
+        for z in (-0.02, 0.04):
+            p.box((x, 0.116, z), (0.08, 0.01, 0.015), '#F8F9FA')        # laces
+    if extra == 'mud':
+        for (x, z) in ((-0.13, -0.08), (0.1, 0.05), (0.12, -0.12)):
+            p.sphere((x, 0.09, z), 0.05, '#5C4033', scale=(1, 0.4, 1), rings=3, segments=6)
+    elif extra == 'drops':
+        for (x, y, z) in ((-0.1, 0.14, 0.0), (0.12, 0.15, -0.06), (0.0, 0.18, 0.08)):
+            p.sphere((x, y, z), 0.025, '#4895EF', scale=(1, 1.4, 1), rings=3, segments=6)
+    return m
+
+
+def handbag(name='Handbag', dirty=False):
+    m = Model(name)
+    p = m.part(name)
+    p.box((0, 0.11, 0), (0.4, 0.22, 0.2), WHITE, tint=True, taper=0.85)
+    p.box((0, 0.2, -0.1), (0.36, 0.06, 0.02), '#DDDDDD', tint=True)      # flap
+    p.box((0, 0.19, -0.113), (0.06, 0.04, 0.01), GOLD)                 # clasp
+    for x in (-0.11, 0.11):
+        p.box((x, 0.27, 0), (0.03, 0.1, 0.03), '#5C4033')
+    p.box((0, 0.315, 0), (0.25, 0.03, 0.03), '#5C4033')
+    if dirty:
+        for (x, y) in ((-0.1, 0.08), (0.12, 0.14), (0.02, 0.05)):
+            p.sphere((x, y, -0.1), 0.045, '#3E2C1C', scale=(1, 1, 0.3), rings=3, segments=6)
+    return m
+
+
+def sheets(name='Sheets', dirty=False):
+    m = Model(name)
+    p = m.part(name)
+    for i, y in enumerate((0.03, 0.09, 0.15)):
+        p.box((0.01 * i, y, 0), (0.66, 0.055, 0.48), WHITE if i % 2 == 0 else '#E8E8E8', tint=True)
+    p.box((0, 0.09, -0.241), (0.5, 0.17, 0.004), '#D0D0D0', tint=True)
+    if dirty:
+        for (x, z) in ((0.15, 0.1), (-0.2, -0.1), (0.0, -0.05)):
+            p.sphere((x, 0.18, z), 0.07, '#6B5B45', scale=(1.3, 0.2, 1), rings=3, segments=6)
+    return m
+
+
+def carpet_roll(name='CarpetRoll', dirty=False):
+    m = Model(name)
+    p = m.part(name)
+    p.cylinder((0, 0.15, 0), 0.15, 0.86, WHITE, segments=10, axis='x', tint=True)
+    for x in (-0.435, 0.435):
+        p.cylinder((x, 0.15, 0), 0.13, 0.02, '#CCCCCC', segments=10, axis='x', tint=True)
+        p.cylinder((x * 1.005, 0.15, 0), 0.06, 0.02, '#8D6E63', segments=8, axis='x')
+    for x in (-0.2, 0.2):
+        p.cylinder((x, 0.15, 0), 0.155, 0.05, '#F4E1C1', segments=10, axis='x')  # bands of pattern
+    if dirty:
+        for (x, z) in ((0.1, -0.12), (-0.25, -0.1), (0.3, -0.05)):
+            p.sphere((x, 0.22, z), 0.06, '#3E2C1C', scale=(1.3, 0.6, 0.8), rings=3, segments=6)
+    return m
+
+
+def money():
+    m = Model('Money')
+    p = m.part('Money')
+    p.box((0, 0.03, 0), (0.3, 0.06, 0.15), '#2D9A4B')
+    p.box((0, 0.03, 0), (0.06, 0.064, 0.155), '#F1FAEE')                # paper band
+    return m
+
+
+# [SECTION] Building: walls, floor, decoration
+
+
+def floor_tile():
+    """Four by four metres of floor: sixteen tiles in two shades of the floor's colour over grout,
+    flat quads only (floors cover the whole shop: every vertex counts)."""
+    m = Model('FloorTile')
+    p = m.part('FloorTile')
+    for i in range(4):
+        for k in range(4):
+            shade = WHITE if (i + k) % 2 == 0 else '#F7F6F4'
+            p.quad((-1.5 + i, 0.008, -1.5 + k), (0.985, 0.985), shade, tint=True)
+    # The grout last: where a tile covers it, the depth test drops it before it is shaded.
+    p.quad((0, 0.004, 0), (4.0, 4.0), '#CFC8C0')
+    return m
+
+
+def wall():
+    """Two metres of wall, two high and half a metre thick: skirting below, a trim on top."""
+    m = Model('Wall')
+    p = m.part('Wall')
+    p.box((0, 1.0, 0), (2.0, 2.0, 0.5), WHITE, tint=True)
+    for z in (-0.26, 0.26):
+        p.box((0, 0.09, z), (2.0, 0.18, 0.03), '#8D7B68')
+        p.box((0, 1.25, z), (2.0, 0.05, 0.02), '#E8E1D8')
+    p.box((0, 2.02, 0), (2.04, 0.05, 0.56), '#F1ECE4')
+    p.box((0.99, 1.0, 0), (0.04, 2.0, 0.52), '#BDB3A6')
+    return m
+
+
+def plant():
+    m = Model('Plant')
+    p = m.part('Plant')
+    p.cylinder((0, 0.2, 0), 0.2, 0.4, '#E76F51', segments=10, top_radius=0.25)
+    p.cylinder((0, 0.41, 0), 0.24, 0.03, '#5C4033', segments=10)
+    for i, (a, tilt, h) in enumerate(((0, 20, 0.7), (72, 30, 0.6), (144, 25, 0.75), (216, 35, 0.55), (288, 22, 0.65))):
+        def leaf(q, a=a, tilt=tilt):
+            return rot_y(rot_z(q, tilt), a)
+        p.box((0, 0.4 + h / 2, 0), (0.14, h, 0.04), '#2D6A4F' if i % 2 else '#40916C', transform=leaf)
+    return m
+
+
+def shelf():
+    m = Model('Shelf')
+    p = m.part('Shelf')
+    for x in (-0.7, 0.7):
+        p.box((x, 0.9, 0), (0.05, 1.8, 0.4), WOOD_DARK)
+    for y in (0.3, 0.9, 1.5):
+        p.box((0, y, 0), (1.45, 0.04, 0.4), WOOD)
+    colours = ('#4CC9F0', '#F72585', '#90BE6D', '#F9C74F', '#577590', '#F8961E')
+    for row, y in enumerate((0.32, 0.92, 1.52)):
+        for i in range(5):
+            x = -0.55 + i * 0.27
+            c = colours[(i + row * 2) % len(colours)]
+            if (i + row) % 3 == 0:
+                p.box((x, y + 0.14, 0), (0.16, 0.28, 0.14), c)                 # detergent box
+            else:
+                p.cylinder((x, y + 0.13, 0), 0.06, 0.26, c, segments=8)        # bottle
+                p.cylinder((x, y + 0.29, 0), 0.025, 0.06, WHITE, segments=6)
+    return m
+
+
+def poster(name, colours):
+    m = Model(name)
+    p = m.part(name)
+    p.box((0, 0, 0), (1.0, 1.3, 0.03), colours[0])
+    p.box((0, 0, -0.02), (0.9, 1.2, 0.01), colours[1])
+    p.sphere((0, 0.2, -0.03), 0.25, colours[2], scale=(1, 1, 0.1), rings=4, segments=10)  # a bubble
+    p.sphere((0.25, 0.42, -0.03), 0.1, colours[2], scale=(1, 1, 0.1), rings=3, segments=8)
+    p.box((0, -0.35, -0.03), (0.7, 0.12, 0.01), colours[3])
+    p.box((0, -0.5, -0.03), (0.5, 0.06, 0.01), colours[3])
+    return m
+
+
+def shop_front():
+    """The street side: windows, a door and an awning, seen from inside the shop."""
+    m = Model('ShopFront')
+    p = m.part('ShopFront')
+    for x in (-3.0, -1.0, 1.0, 3.0):
+        p.box((x, 1.1, 0), (1.6, 1.3, 0.05), '#BDE0FE')                 # windows
+        p.box((x, 1.1, -0.03), (1.7, 0.06, 0.03), WHITE)
+        p.box((x, 1.1, -0.03), (0.06, 1.4, 0.03), WHITE)
+    p.box((0, 2.3, -0.1), (8.2, 0.4, 0.3), '#E63946')                    # sign band
+    for i in range(8):
+        p.box((-3.5 + i, 2.3, -0.26), (0.5, 0.2, 0.02), WHITE if i % 2 else '#FFD166')
+    for i in range(9):                                                  # awning stripes
+        p.box((-4.0 + i, 2.75, -0.35), (1.0, 0.06, 0.7), '#E63946' if i % 2 else WHITE,
+              transform=lambda q: rot_x(q, -18))
+    return m
+
+
+# [SECTION] Characters
+
+
+def character(name, skin, legs='#3D5A80', shoes='#343A40', hair='#3D2B1F', style='short', extras=()):
+    """A person: Body (root; torso and hips), Head, ArmL/ArmR at the shoulders and LegL/LegR at
+    the hips. The shirt and sleeves take the Shape's colour, so one model dresses many."""
+    m = Model(name)
+    body = m.part('Body')
+    body.box((0, 1.1, 0), (0.44, 0.5, 0.26), WHITE, tint=True, taper=1.08)
+    body.box((0, 0.83, 0), (0.4, 0.12, 0.25), legs)
+    body.cylinder((0, 1.38, 0), 0.07, 0.08, skin, segments=8)
+    if 'apron' in extras:
+        body.box((0, 0.98, 0.135), (0.34, 0.46, 0.02), '#F8F9FA')
+    if 'straps' in extras:
+        for x in (-0.12, 0.12):
+            body.box((x, 1.12, 0.132), (0.05, 0.46, 0.02), '#264653')
+    if 'tie' in extras:
+        body.box((0, 1.15, 0.134), (0.07, 0.3, 0.02), '#D62828', taper=0.6)
+        body.box((0, 1.27, 0.132), (0.2, 0.08, 0.02), WHITE)
+    if 'chain' in extras:
+        body.box((0, 1.24, 0.134), (0.22, 0.03, 0.02), GOLD)
+        body.sphere((0, 1.18, 0.14), 0.035, GOLD, rings=3, segments=6)
+    head = m.part('Head', origin=(0, 1.42, 0), parent='Body')
+    head.sphere((0, 0.2, 0), 0.2, skin, rings=6, segments=10, scale=(1, 1.05, 1))
+    for x in (-0.075, 0.075):
+        head.box((x, 0.22, 0.185), (0.045, 0.06, 0.02), INK)                  # eyes
+        head.box((x, 0.22, 0.193), (0.015, 0.02, 0.01), WHITE)
+        head.box((x, 0.285, 0.185), (0.07, 0.015, 0.02), hair)                # brows
+        head.sphere((x * 2.6, 0.2, 0), 0.04, skin, rings=3, segments=6)       # ears
+    head.box((0, 0.12, 0.19), (0.08, 0.02, 0.02), '#9D4444')                  # smile
+    head.box((0, 0.18, 0.2), (0.04, 0.05, 0.03), skin)                        # nose
+    if 'glasses' in extras:
+        head.box((0, 0.22, 0.205), (0.26, 0.02, 0.01), INK)
+    if 'shades' in extras:
+        head.box((0, 0.22, 0.2), (0.28, 0.07, 0.02), INK)
+    _hair(head, style, hair)
+    for side, x in (('ArmL', -0.28), ('ArmR', 0.28)):
+        arm = m.part(side, origin=(x, 1.32, 0), parent='Body')
+        arm.box((0, -0.14, 0), (0.12, 0.3, 0.13), WHITE, tint=True)
+        arm.box((0, -0.38, 0), (0.1, 0.22, 0.11), skin)
+        arm.sphere((0, -0.52, 0), 0.065, skin, rings=4, segments=6)
+    for side, x in (('LegL', -0.1), ('LegR', 0.1)):
+        leg = m.part(side, origin=(x, 0.8, 0), parent='Body')
+        leg.box((0, -0.36, 0), (0.15, 0.66, 0.17), legs)
+        leg.box((0, -0.75, 0.04), (0.16, 0.1, 0.27), shoes)
+    return m
+
+
+def _hair(head, style, colour):
+    if style == 'short':
+        head.sphere((0, 0.26, -0.02), 0.205, colour, rings=4, segments=10, scale=(1.02, 0.7, 1.02))
+    elif style == 'long':
+        head.sphere((0, 0.26, -0.02), 0.21, colour, rings=4, segments=10, scale=(1.04, 0.75, 1.04))
+        head.box((0, 0.08, -0.12), (0.38, 0.34, 0.12), colour)
+    elif style == 'bun':
+        head.sphere((0, 0.26, -0.02), 0.205, colour, rings=4, segments=10, scale=(1.02, 0.7, 1.02))
+        head.sphere((0, 0.42, -0.08), 0.09, colour, rings=4, segments=8)
+    elif style == 'cap':
+        head.sphere((0, 0.27, 0), 0.21, colour, rings=4, segments=10, scale=(1.02, 0.62, 1.02))
+        head.box((0, 0.3, 0.2), (0.3, 0.03, 0.16), colour)
+    elif style == 'beanie':
+        head.sphere((0, 0.28, -0.01), 0.215, colour, rings=4, segments=10, scale=(1.02, 0.72, 1.02))
+        head.cylinder((0, 0.27, -0.01), 0.215, 0.06, '#E9ECEF', segments=10)
+    elif style == 'sunhat':
+        head.cylinder((0, 0.33, 0), 0.34, 0.03, colour, segments=12)
+        head.cylinder((0, 0.39, 0), 0.17, 0.12, colour, segments=10, top_radius=0.15)
+    elif style == 'crown':
+        head.sphere((0, 0.26, -0.02), 0.205, '#3D2B1F', rings=4, segments=10, scale=(1.02, 0.7, 1.02))
+        head.cylinder((0, 0.42, 0), 0.15, 0.1, GOLD, segments=8, top_radius=0.17)
+        for i in range(5):
+            head.cylinder((0, 0.5, 0), 0.04, 0.08, GOLD, segments=4, top_radius=0.0,
+                          transform=lambda q, i=i: rot_y((q[0] + 0.14, q[1], q[2]), i * 72))
+    elif style == 'scarf':
+        head.sphere((0, 0.27, -0.01), 0.215, colour, rings=4, segments=10, scale=(1.03, 0.7, 1.03))
+        head.box((0, 0.22, -0.2), (0.1, 0.1, 0.06), colour)
+
+
+CHARACTERS = {
+    'Player': dict(skin='#F4D6B8', legs='#1D3557', shoes='#E63946', hair='#E63946', style='cap', extras=('apron',)),
+    'Customer1': dict(skin='#F4D6B8', legs='#3D5A80', hair='#264653', style='beanie'),
+    'Customer2': dict(skin='#8D5524', legs='#2B2D42', hair='#E9C46A', style='sunhat'),
+    'Customer3': dict(skin='#FFDBAC', legs='#6D597A', hair='#F15BB5', style='bun'),
+    'Customer4': dict(skin='#E0AC69', legs='#3D405B', hair='#E76F51', style='cap'),
+    'Customer5': dict(skin='#8D5524', legs='#6B705C', hair='#1D3557', style='beanie'),
+    'Customer6': dict(skin='#F1C27D', legs='#9C6644', hair='#FFB703', style='sunhat'),
+    'VIPCustomer1': dict(skin='#F4D6B8', legs=INK, shoes=INK, hair='#3D2B1F', style='crown', extras=('chain', 'shades')),
+    'VIPCustomer2': dict(skin='#C68B59', legs=INK, shoes=INK, hair='#3D2B1F', style='crown', extras=('chain',)),
+    'DonorMan1': dict(skin='#F4D6B8', legs='#588157', hair='#3D2B1F', style='short'),
+    'DonorMan2': dict(skin='#8D5524', legs='#344E41', hair='#1B1B1B', style='short', extras=('glasses',)),
+    'DonorWoman1': dict(skin='#F4D6B8', legs='#6D4C41', hair='#3D2B1F', style='long'),
+    'DonorWoman2': dict(skin='#C68642', legs='#432818', hair='#1B1B1B', style='bun'),
+    'Porter': dict(skin='#E0AC69', legs='#264653', shoes='#343A40', hair='#2A9D8F', style='cap', extras=('straps',)),
+    'Manager': dict(skin='#F1C27D', legs=DARK, shoes=INK, hair='#ADB5BD', style='short', extras=('tie', 'glasses')),
+    'Worker': dict(skin='#C68642', legs='#495057', hair='#F4A261', style='scarf', extras=('apron',)),
+    'Tailor': dict(skin='#FFDBAC', legs='#5E548E', hair='#6D4C41', style='bun', extras=('apron', 'glasses')),
+}
+
+
+# [SECTION] The list
+
+
+def models():
+    out = [
+        washer(), washer_drum(), package_machine(), tape_roll(), ironing_bench(), board_top(), iron(), basket(),
+        heap('DirtyHeap', ('#6B5B45', '#7D8F69', '#8E7C93', '#A68A64', '#5E6472', '#8D6E63')),
+        heap('ShoeHeap', ('#5C4033', '#6B4F3A', '#4A3B2F')),
+        heap('BagHeap', ('#7A5C3E', '#5E503F', '#8D6E63')),
+        heap('SheetHeap', ('#8D8D7A', '#A3A380', '#7F7F6A')),
+        heap('CarpetHeap', ('#5E3023', '#6F4E37', '#4E342E')),
+        counter('ReceptionCounterA', 5.0), counter('ReceptionCounter', 4.0),
+        upgrade_desk(), arrow_sign(), vip_counter(), vip_seat(), donation_box(), print_machine(), print_roller(),
+        colourant_drum(), paint_surface(), bin_model(), wrench(),
+        shoe_bench('ShoeBench', '#CFE1F2', 'brush'), shoe_bench('BagBench', '#F2E1CF', 'sponge'), shoe_dryer(),
+        sewing_machine(), batch_machine('SheetMachine', '#EDF6F9', '#83C5BE'),
+        batch_machine('CarpetMachine', '#FFE8D6', '#CB997E'), expansion_gate(),
+        shirt(), stains('ShirtDirt'), shirt_band(), parcel(), sewn_garment(), cloth('Cloth'),
+        cloth('PrintedCloth', pattern=True), shoes('Shoes'), shoes('ShoesDirty', 'mud'), shoes('ShoesWet', 'drops'),
+        handbag('Handbag'), handbag('HandbagDirty', dirty=True), sheets('Sheets'), sheets('SheetsDirty', dirty=True),
+        work_tray(), crate(), linen_cart(), minivan(),
+        washer_drum('ShoeDrum', cloth=('#FFD166', '#6B4F3A', '#4CC9F0', WHITE)),
+        washer_drum('SheetDrum', glass='#A9D6E5', cloth=(WHITE, '#E0FBFC', '#CAF0F8', WHITE)),
+        washer_drum('CarpetDrum', glass='#A9D6E5', cloth=('#9C6644', '#E76F51', '#7F5539', '#DDB892')),
+        counter('ReceptionCounterB', 5.0, front='#8ECAE6'), counter('ReceptionCounterC', 5.0, front='#CDB4DB'),
+        counter('MinivanCounter', 5.0, body='#457B9D', front='#A8DADC', top='#E9C46A'),
+        carpet_roll('CarpetRoll'), carpet_roll('CarpetRollDirty', dirty=True), money(),
+        floor_tile(), wall(), plant(), shelf(), shop_front(),
+        poster('PosterBubbles', ('#3A7BD5', '#CAF0F8', WHITE, '#FFD166')),
+        poster('PosterSale', ('#E63946', '#FFE5EC', '#FFB4A2', '#1D3557')),
+    ]
+    out += [character(n, **kw) for n, kw in CHARACTERS.items()]
+    return out
+
+
+def main(argv):
+    os.makedirs(OUT, exist_ok=True)
+    wanted = set(argv[1:])
+    for m in models():
+        if wanted and m.name not in wanted:
+            continue
+        write_glb(m, os.path.join(OUT, m.name + '.glb'))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))

@@ -1,0 +1,297 @@
+"""lowpoly: small convex solids with flat faces and per-part colours, written as glTF 2.0 binaries.
+
+Read this first, then build_models.py (what each model is made of).
+
+A model is a list of parts. A part is a named node with its own origin (an arm's shoulder, a
+drum's hub) and triangles in its own frame; the renderer animates parts by name. Coordinates
+are the game's: +y up, characters face +z, machines show their front at -z. The writer turns
+them into glTF's right-handed frame by mirroring x, so a model made in any glTF tool and
+dropped in with the same name stands the same way.
+
+Colours are sRGB hex strings. A solid made with tint=True takes the colour of the Shape that
+draws it (shirts of customers, item kinds); the others keep their own colour.
+"""
+import json
+import math
+import struct
+
+# [SECTION] Colours and vectors
+
+
+def rgb(hexcolour):
+    h = hexcolour.lstrip('#')
+    return tuple(int(h[i:i + 2], 16) / 255.0 for i in (0, 2, 4))
+
+
+def to_linear(c):
+    return tuple(x / 12.92 if x <= 0.04045 else ((x + 0.055) / 1.055) ** 2.4 for x in c)
+
+
+def sub(a, b):
+    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
+
+
+def add(a, b):
+    return (a[0] + b[0], a[1] + b[1], a[2] + b[2])
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def dot(a, b):
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
+
+
+def normalize(a):
+    n = math.sqrt(dot(a, a))
+    return (a[0] / n, a[1] / n, a[2] / n) if n > 1e-12 else (0.0, 1.0, 0.0)
+
+
+def rot_x(p, deg):
+    a = math.radians(deg)
+    c, s = math.cos(a), math.sin(a)
+    return (p[0], p[1] * c - p[2] * s, p[1] * s + p[2] * c)
+
+
+def rot_y(p, deg):
+    a = math.radians(deg)
+    c, s = math.cos(a), math.sin(a)
+    return (p[0] * c + p[2] * s, p[1], -p[0] * s + p[2] * c)
+
+
+def rot_z(p, deg):
+    a = math.radians(deg)
+    c, s = math.cos(a), math.sin(a)
+    return (p[0] * c - p[1] * s, p[0] * s + p[1] * c, p[2])
+
+
+# [SECTION] Parts and solids
+
+
+class Part:
+    """One node: a name, an origin in its parent's frame, and flat-shaded triangles."""
+
+    def __init__(self, name, origin=(0.0, 0.0, 0.0), parent=None):
+        self.name = name
+        self.origin = origin
+        self.parent = parent
+        self.tris = []  # (a, b, c, colour, tint)
+
+    def _solid(self, points, faces, colour, tint, centre):
+        col = rgb(colour)
+        for f in faces:
+            for k in range(1, len(f) - 1):
+                a, b, c = points[f[0]], points[f[k]], points[f[k + 1]]
+                n = cross(sub(b, a), sub(c, a))
+                if dot(n, n) < 1e-14:
+                    continue
+                mid = ((a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3)
+                # Convex solids: a face whose normal looks at the centre is turned round.
+                if dot(n, sub(mid, centre)) < 0:
+                    b, c = c, b
+                self.tris.append((a, b, c, col, tint))
+        return self
+
+    def solid(self, points, faces, colour, tint=False, transform=None):
+        if transform:
+            points = [transform(p) for p in points]
+        centre = tuple(sum(p[i] for p in points) / len(points) for i in range(3))
+        return self._solid(points, faces, colour, tint, centre)
+
+    def box(self, centre, size, colour, tint=False, transform=None, taper=1.0, bottom=False):
+        """An axis box; taper < 1 narrows its top (a wedge-like console). Its underside is left
+        out unless asked for: seen from above it never shows, and every vertex costs."""
+        hx, hy, hz = size[0] / 2, size[1] / 2, size[2] / 2
+        pts = []
+        for y in (-hy, hy):
+            t = taper if y > 0 else 1.0
+            for x, z in ((-hx, -hz), (hx, -hz), (hx, hz), (-hx, hz)):
+                pts.append((x * t, y, z * t))
+        faces = [(4, 5, 6, 7), (0, 1, 5, 4), (1, 2, 6, 5), (2, 3, 7, 6), (3, 0, 4, 7)]
+        if bottom:
+            faces.append((0, 1, 2, 3))
+        return self.solid([self._place(p, centre, transform) for p in pts], faces, colour, tint)
+
+    def quad(self, centre, size, colour, tint=False):
+        """A flat rectangle facing up (floors): two triangles."""
+        hx, hz = size[0] / 2, size[1] / 2
+        pts = [(centre[0] - hx, centre[1], centre[2] - hz), (centre[0] + hx, centre[1], centre[2] - hz),
+               (centre[0] + hx, centre[1], centre[2] + hz), (centre[0] - hx, centre[1], centre[2] + hz)]
+        col = rgb(colour)
+        for a, b, c in ((pts[0], pts[1], pts[2]), (pts[0], pts[2], pts[3])):
+            if cross(sub(b, a), sub(c, a))[1] < 0:
+                b, c = c, b
+            self.tris.append((a, b, c, col, tint))
+        return self
+
+    def cylinder(self, centre, radius, height, colour, segments=12, axis='y', tint=False, top_radius=None,
+                 transform=None, radius_z=None):
+        """A prism around `axis` (a frustum with top_radius, an oval with radius_z)."""
+        top = radius if top_radius is None else top_radius
+        rz = 1.0 if radius_z is None else radius_z / radius
+        pts = []
+        for y, r in ((-height / 2, radius), (height / 2, top)):
+            for s in range(segments):
+                a = 2 * math.pi * (s + 0.5) / segments
+                pts.append((r * math.cos(a), y, r * rz * math.sin(a)))
+        n = segments
+        faces = [tuple(range(n)), tuple(range(n, 2 * n))]
+        faces += [(s, (s + 1) % n, n + (s + 1) % n, n + s) for s in range(n)]
+        if axis == 'x':
+            pts = [(p[1], -p[0], p[2]) for p in pts]
+        elif axis == 'z':
+            pts = [(p[0], p[2], p[1]) for p in pts]
+        if top == 0:
+            pts, faces = self._apex(pts, n, axis, height)
+        return self.solid([self._place(p, centre, transform) for p in pts], faces, colour, tint)
+
+    def _apex(self, pts, n, axis, height):
+        apex = {'y': (0, height / 2, 0), 'x': (height / 2, 0, 0), 'z': (0, 0, height / 2)}[axis]
+        base = pts[:n] + [apex]
+        return base, [tuple(range(n))] + [(s, (s + 1) % n, n) for s in range(n)]
+
+    def sphere(self, centre, radius, colour, rings=5, segments=8, scale=(1, 1, 1), tint=False, transform=None):
+        pts = [(0, 1, 0)]
+        for r in range(1, rings):
+            phi = math.pi * r / rings
+            for s in range(segments):
+                th = 2 * math.pi * (s + 0.5 * (r % 2)) / segments
+                pts.append((math.sin(phi) * math.cos(th), math.cos(phi), math.sin(phi) * math.sin(th)))
+        pts.append((0, -1, 0))
+        last = len(pts) - 1
+        faces = []
+        for s in range(segments):
+            faces.append((0, 1 + s, 1 + (s + 1) % segments))
+        for r in range(rings - 2):
+            a0, b0 = 1 + r * segments, 1 + (r + 1) * segments
+            for s in range(segments):
+                s1 = (s + 1) % segments
+                faces.append((a0 + s, a0 + s1, b0 + s1))
+                faces.append((a0 + s, b0 + s1, b0 + s))
+        b0 = 1 + (rings - 2) * segments
+        for s in range(segments):
+            faces.append((b0 + s, b0 + (s + 1) % segments, last))
+        pts = [(p[0] * radius * scale[0], p[1] * radius * scale[1], p[2] * radius * scale[2]) for p in pts]
+        return self.solid([self._place(p, centre, transform) for p in pts], faces, colour, tint)
+
+    def ring(self, centre, outer, inner, depth, colour, segments=16, axis='z', tint=False):
+        """A flat ring (a door's rim): made of small boxes-like prisms, each convex."""
+        for s in range(segments):
+            a0 = 2 * math.pi * s / segments
+            a1 = 2 * math.pi * (s + 1) / segments
+            quad = []
+            for r in (inner, outer):
+                for a in (a0, a1):
+                    quad.append((r * math.cos(a), r * math.sin(a)))
+            pts = []
+            for d in (-depth / 2, depth / 2):
+                for (u, v) in (quad[0], quad[1], quad[3], quad[2]):
+                    p = {'z': (u, v, d), 'x': (d, v, u), 'y': (u, d, v)}[axis]
+                    pts.append(add(p, centre))
+            faces = [(0, 1, 2, 3), (4, 5, 6, 7), (0, 1, 5, 4), (1, 2, 6, 5), (2, 3, 7, 6), (3, 0, 4, 7)]
+            self.solid(pts, faces, colour, tint)
+        return self
+
+    @staticmethod
+    def _place(p, centre, transform):
+        if transform:
+            p = transform(p)
+        return add(p, centre)
+
+
+class Model:
+    def __init__(self, name):
+        self.name = name
+        self.parts = []
+
+    def part(self, name, origin=(0.0, 0.0, 0.0), parent=None):
+        p = Part(name, origin, parent)
+        self.parts.append(p)
+        return p
+
+
+# [SECTION] glTF binary writer
+
+
+def _pad(b, fill=b'\x00'):
+    return b + fill * ((4 - len(b) % 4) % 4)
+
+
+def write_glb(model, path):
+    """Writes `model` as a glTF 2.0 binary: one node per part, one mesh each, vertex colours in
+    COLOR_0 (linear, as glTF wants, in bytes) and the tint mask in the application attribute _TINT."""
+    blob = bytearray()
+    views, accessors, meshes, nodes = [], [], [], []
+
+    def view(data, target):
+        views.append({"buffer": 0, "byteOffset": len(blob), "byteLength": len(data), "target": target})
+        blob.extend(_pad(bytes(data)))
+        return len(views) - 1
+
+    def accessor(data, count, kind, lo=None, hi=None, component=5126):
+        a = {"bufferView": view(data, 34962), "componentType": component, "count": count, "type": kind}
+        if component != 5126:
+            a["normalized"] = True
+        if lo is not None:
+            a["min"], a["max"] = lo, hi
+        accessors.append(a)
+        return len(accessors) - 1
+
+    index = {p.name: i for i, p in enumerate(model.parts)}
+    for part in model.parts:
+        pos, nrm, col, tnt = bytearray(), bytearray(), bytearray(), bytearray()
+        lo, hi = [1e9] * 3, [-1e9] * 3
+        count = 0
+        for a, b, c, colour, tint in part.tris:
+            n = normalize(cross(sub(b, a), sub(c, a)))
+            lin = to_linear(colour)
+            # Mirror x into glTF's frame; that turns the winding, so two corners swap.
+            for v in (a, c, b):
+                m = (-v[0], v[1], v[2])
+                pos += struct.pack('<3f', *m)
+                nrm += struct.pack('<3f', -n[0], n[1], n[2])
+                col += struct.pack('<4B', *(int(round(x * 255)) for x in lin), 255)
+                tnt += struct.pack('<f', 1.0 if tint else 0.0)
+                lo = [min(lo[i], m[i]) for i in range(3)]
+                hi = [max(hi[i], m[i]) for i in range(3)]
+                count += 1
+        node = {"name": part.name}
+        o = part.origin
+        if any(abs(x) > 1e-9 for x in o):
+            node["translation"] = [-o[0], o[1], o[2]]
+        if count:
+            attrs = {
+                "POSITION": accessor(pos, count, "VEC3", lo, hi),
+                "NORMAL": accessor(nrm, count, "VEC3"),
+                "COLOR_0": accessor(col, count, "VEC4", component=5121),
+                "_TINT": accessor(tnt, count, "SCALAR"),
+            }
+            meshes.append({"name": part.name, "primitives": [{"attributes": attrs, "mode": 4}]})
+            node["mesh"] = len(meshes) - 1
+        nodes.append(node)
+    roots = []
+    for i, part in enumerate(model.parts):
+        if part.parent is None:
+            roots.append(i)
+        else:
+            nodes[index[part.parent]].setdefault("children", []).append(i)
+    doc = {
+        "asset": {"version": "2.0", "generator": "suds tools/models"},
+        "scene": 0,
+        "scenes": [{"name": model.name, "nodes": roots}],
+        "nodes": nodes,
+        "meshes": meshes,
+        "accessors": accessors,
+        "bufferViews": views,
+        "buffers": [{"byteLength": len(blob)}],
+    }
+    js = _pad(json.dumps(doc, separators=(',', ':')).encode(), b' ')
+    bn = bytes(blob)
+    total = 12 + 8 + len(js) + 8 + len(bn)
+    with open(path, 'wb') as f:
+        f.write(struct.pack('<4sII', b'glTF', 2, total))
+        f.write(struct.pack('<I4s', len(js), b'JSON'))
+        f.write(js)
+        f.write(struct.pack('<I4s', len(bn), b'BIN\x00'))
+        f.write(bn)
