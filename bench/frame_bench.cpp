@@ -115,6 +115,47 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->Iterations(200)->Unit(benchmark::kMillisecond);
 
+// Window start: opening the window, building the renderer (shaders, every model, the shadow
+// map) and drawing the first frame of the started shop, finished with glFinish. The target is
+// <= 150 ms.
+void BM_WindowStart(benchmark::State& state) {
+  const fs::path dataDir = fs::temp_directory_path() / ("suds_start_bench_" + std::to_string(::getpid()));
+  fs::create_directories(dataDir);
+  {
+    GameOptions options;
+    options.dataDir = dataDir;
+    Game game(options);
+    if (!game.Start()) {
+      state.SkipWithError("the shop did not start");
+      fs::remove_all(dataDir);
+      return;
+    }
+    PlayerSettings settings;
+    std::vector<double> ms;
+    for (auto _ : state) {
+      const auto t0 = std::chrono::steady_clock::now();
+      WindowOptions wo;
+      wo.offscreen = true;
+      wo.audio = false;
+      std::unique_ptr<Window> window = Window::Open(wo);
+      if (!window) {
+        state.SkipWithError("no offscreen context");
+        break;
+      }
+      FrameRenderer renderer;
+      renderer.Init(ModelFolder(game));
+      renderer.Render(*window, game.world(), settings);
+      glFinish();
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+    game.Shutdown();
+  }
+  fs::remove_all(dataDir);
+}
+BENCHMARK(BM_WindowStart)->Iterations(9)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace suds
 
