@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <iostream>
-#include <iterator>
 
 #include "save/GameSaveDataCodec.h"
 #include "save/GameSaveDataJson.h"
@@ -40,7 +39,10 @@ int Show(const std::string& file) {
 }
 
 int Write(const std::string& file) {
-  std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+  // Read no further than one byte past what a record may take: the rest could be endless.
+  std::string text(kMaxJsonRecordBytes + 1, '\0');
+  std::cin.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(std::cin.gcount()));
   GameSaveData data;
   std::string error;
   if (!GameSaveDataFromJsonText(text, data, error)) {

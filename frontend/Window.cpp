@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -76,6 +77,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   }
   SDL_GL_MakeCurrent(w->_window, w->_context);
   SDL_GL_SetSwapInterval(options.offscreen ? 0 : 1);
+  // Under the offscreen driver the swap neither shows nor throttles a frame, so the driver keeps
+  // queueing work (and its buffers) ahead of the GPU; each frame is finished before the next.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  w->_finishEachFrame = driver && std::string_view(driver) == "offscreen";
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -178,6 +183,9 @@ int Window::EndUiFrame() {
   return draws;
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(_window); }
+void Window::Swap() {
+  if (_finishEachFrame) glFinish();
+  SDL_GL_SwapWindow(_window);
+}
 
 }  // namespace suds

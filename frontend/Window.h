@@ -54,6 +54,7 @@ class Window {
   void* _context = nullptr;
   bool _audio = false;
   bool _uiReady = false;
+  bool _finishEachFrame = false;  // the offscreen driver: a swap presents nothing and waits for nothing
   float _fontScale = 0;
 };
 

@@ -206,7 +206,6 @@ bool GameSaveDataFromJson(const Json& json, GameSaveData& data, std::string& err
 
 bool GameSaveDataFromJsonText(std::string_view text, GameSaveData& data, std::string& error) {
   // A record as JSON is a few kilobytes and three levels deep.
-  constexpr size_t kMaxJsonRecordBytes = 1024 * 1024;
   constexpr int kMaxJsonRecordDepth = 8;
   if (std::string problem; !CheckJsonBounds(text, kMaxJsonRecordBytes, kMaxJsonRecordDepth, problem)) {
     error = "the JSON " + problem;

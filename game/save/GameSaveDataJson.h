@@ -19,6 +19,9 @@ nlohmann::ordered_json GameSaveDataToJson(const GameSaveData& data);
 // Fields left out keep a new record's values; unknown fields are errors.
 bool GameSaveDataFromJson(const nlohmann::ordered_json& json, GameSaveData& data, std::string& error);
 
+// The largest JSON text of a record that is read (a real one is a few kilobytes).
+constexpr size_t kMaxJsonRecordBytes = 1024 * 1024;
+
 // The same from a JSON text, bounded in size and nesting before it is parsed.
 bool GameSaveDataFromJsonText(std::string_view text, GameSaveData& data, std::string& error);
 

@@ -80,6 +80,9 @@ TEST(SaveTool, DamagedInputExitsWithTwoAndTouchesNoFile) {
   EXPECT_EQ(ExitStatus("echo '{\"Money\": \"lots\"}' | " + Suds() + " save write " + good.string() + " 2> /dev/null"), 2);
   EXPECT_EQ(testing::ReadFile(good), bytes);
   EXPECT_FALSE(std::filesystem::exists(dir / "good.txt.bak"));
+  // Endless input is read no further than a record may reach, then refused.
+  EXPECT_EQ(ExitStatus("yes | " + Suds() + " save write " + good.string() + " 2> /dev/null"), 2);
+  EXPECT_EQ(testing::ReadFile(good), bytes);
 
   // show | write gives back the same record, and the replaced file becomes the backup.
   EXPECT_EQ(ExitStatus(Suds() + " save show " + good.string() + " | " + Suds() + " save write " + good.string()), 0);
