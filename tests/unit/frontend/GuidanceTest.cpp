@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <imgui.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -16,7 +15,9 @@
 #include "machines/DryMachine.h"
 #include "frontend/SceneCamera.h"
 #include "platform/World.h"
+#include "common/ShippedGame.h"
 #include "shop/Game.h"
+#include "unit/frontend/HeadlessImGui.h"
 #include "shop/GameMgr.h"
 
 namespace suds {
@@ -26,29 +27,12 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 720, kHeight = 1280;
 
-class GuidanceTest : public ::testing::Test {
+class GuidanceTest : public test::ShippedGameTest<> {
  protected:
   void SetUp() override {
-    _dataDir = fs::temp_directory_path() / ("suds_guide_" + std::to_string(::getpid()));
-    fs::remove_all(_dataDir);
-    fs::create_directories(_dataDir);
-    GameOptions options;
-    options.dataDir = _dataDir;
-    _game = std::make_unique<Game>(options);
-    ASSERT_TRUE(_game->Start()) << _game->report().Text();
+    ShippedGameTest::SetUp();
+    if (HasFatalFailure()) return;
     _game->world().input().SetScreenSize(kWidth, kHeight);
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = {kWidth, kHeight};
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-  }
-  void TearDown() override {
-    ImGui::DestroyContext();
-    _game.reset();
-    fs::remove_all(_dataDir);
   }
 
   World& world() { return _game->world(); }
@@ -91,8 +75,7 @@ class GuidanceTest : public ::testing::Test {
     }
   }
 
-  fs::path _dataDir;
-  std::unique_ptr<Game> _game;
+  test::HeadlessImGui _imgui{kWidth, kHeight};
   GuidanceView _view;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frontend/Hud.h"
+#include "unit/frontend/HeadlessImGui.h"
 #include "platform/UIControls.h"
 #include "platform/World.h"
 
@@ -18,17 +19,6 @@ namespace {
 
 class HudTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = {kWidth, kHeight};
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-  }
-  void TearDown() override { ImGui::DestroyContext(); }
-
   // One HUD frame with the mouse at `at`, pressed or not.
   void Frame(ImVec2 at, bool down) {
     ImGuiIO& io = ImGui::GetIO();
@@ -48,6 +38,7 @@ class HudTest : public ::testing::Test {
   }
 
   static constexpr float kWidth = 800, kHeight = 600;
+  test::HeadlessImGui _imgui{kWidth, kHeight};
   // The pause button: 44 pixels, 16 from the right edge and 12 from the top, inside an 8-pixel padding.
   const ImVec2 pauseButton{kWidth - 16 - 8 - 22, 12 + 8 + 22};
   World world;

@@ -3,7 +3,6 @@
 // screen rectangle, on an upright phone and on a desktop screen alike, and it pays the purse.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "frontend/SceneCamera.h"
 #include "platform/World.h"
 #include "presentation/HudLayout.h"
+#include "common/ShippedGame.h"
 #include "shop/Game.h"
 #include "shop/GameMgr.h"
 
@@ -25,24 +25,7 @@ struct Screen {
   int width, height;
 };
 
-class NoteFlightTest : public ::testing::TestWithParam<Screen> {
- protected:
-  void SetUp() override {
-    _dataDir = fs::temp_directory_path() / ("suds_note_" + std::to_string(::getpid()));
-    fs::remove_all(_dataDir);
-    fs::create_directories(_dataDir);
-    GameOptions options;
-    options.dataDir = _dataDir;
-    _game = std::make_unique<Game>(options);
-    ASSERT_TRUE(_game->Start()) << _game->report().Text();
-  }
-  void TearDown() override {
-    _game.reset();
-    fs::remove_all(_dataDir);
-  }
-  fs::path _dataDir;
-  std::unique_ptr<Game> _game;
-};
+class NoteFlightTest : public test::ShippedGameTest<::testing::TestWithParam<Screen>> {};
 
 TEST_P(NoteFlightTest, NoteEndsInsideTheMoneyCounter) {
   const Screen screen = GetParam();

@@ -4,7 +4,6 @@
 // check holds wherever the level puts the stations.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "frontend/SceneCamera.h"
 #include "machines/MachineCell.h"
 #include "platform/World.h"
+#include "common/ShippedGame.h"
 #include "shop/Game.h"
 
 namespace suds {
@@ -20,24 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PhoneFrameTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    _dataDir = fs::temp_directory_path() / ("suds_phone_" + std::to_string(::getpid()));
-    fs::remove_all(_dataDir);
-    fs::create_directories(_dataDir);
-    GameOptions options;
-    options.dataDir = _dataDir;
-    _game = std::make_unique<Game>(options);
-    ASSERT_TRUE(_game->Start()) << _game->report().Text();
-  }
-  void TearDown() override {
-    _game.reset();
-    fs::remove_all(_dataDir);
-  }
-  fs::path _dataDir;
-  std::unique_ptr<Game> _game;
-};
+class PhoneFrameTest : public test::ShippedGameTest<> {};
 
 // The backdrop's colour, as the frame is cleared to it.
 bool IsBackdrop(const uint8_t px[4]) {

@@ -5,13 +5,13 @@
 // colours do.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "common/ShippedGame.h"
 #include "shop/Game.h"
 #include "frontend/FrontendMain.h"
 #include "frontend/SceneCamera.h"
@@ -43,25 +43,7 @@ bool Near(Rgb a, Rgb b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-class ScreenshotTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    _dataDir = fs::temp_directory_path() / ("suds_shot_" + std::to_string(::getpid()));
-    fs::remove_all(_dataDir);
-    fs::create_directories(_dataDir);
-    GameOptions options;
-    options.dataDir = _dataDir;
-    _game = std::make_unique<Game>(options);
-    ASSERT_TRUE(_game->Start()) << _game->report().Text();
-  }
-  void TearDown() override {
-    _game.reset();
-    fs::remove_all(_dataDir);
-  }
-
-  fs::path _dataDir;
-  std::unique_ptr<Game> _game;
-};
+class ScreenshotTest : public test::ShippedGameTest<> {};
 
 TEST_F(ScreenshotTest, ShippedShopShowsItsColoursWhereTheWorldPutsThem) {
   FrameStats stats;

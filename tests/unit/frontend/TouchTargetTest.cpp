@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <imgui.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -12,7 +11,9 @@
 #include "platform/UIControls.h"
 #include "platform/World.h"
 #include "presentation/UpgradePanel.h"
+#include "common/ShippedGame.h"
 #include "shop/Game.h"
+#include "unit/frontend/HeadlessImGui.h"
 #include "shop/GameMgr.h"
 
 namespace suds {
@@ -25,30 +26,8 @@ struct Screen {
   float minimum;  // pixels: 48 dp at the screen's density
 };
 
-class TouchTargetTest : public ::testing::TestWithParam<Screen> {
+class TouchTargetTest : public test::ShippedGameTest<::testing::TestWithParam<Screen>> {
  protected:
-  void SetUp() override {
-    _dataDir = fs::temp_directory_path() / ("suds_touch_" + std::to_string(::getpid()));
-    fs::remove_all(_dataDir);
-    fs::create_directories(_dataDir);
-    GameOptions options;
-    options.dataDir = _dataDir;
-    _game = std::make_unique<Game>(options);
-    ASSERT_TRUE(_game->Start()) << _game->report().Text();
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-  }
-  void TearDown() override {
-    ImGui::DestroyContext();
-    _game.reset();
-    fs::remove_all(_dataDir);
-  }
-
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
       ImGui::GetIO().DeltaTime = 1.0f / 60;
@@ -66,8 +45,7 @@ class TouchTargetTest : public ::testing::TestWithParam<Screen> {
     }
   }
 
-  fs::path _dataDir;
-  std::unique_ptr<Game> _game;
+  test::HeadlessImGui _imgui{static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
   Hud _hud;
   PlayerSettings _settings;
 };
