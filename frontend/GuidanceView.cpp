@@ -32,9 +32,9 @@ void DrawTurnedArrow(ImDrawList* dl, glm::vec2 centre, float size, glm::vec2 dir
     const glm::vec2 p = centre + right * x - up * y;    // y down in the picture
     return ImVec2{p.x, p.y};
   };
-  if (ImTextureID tex = IconTexture(hud_icon::kArrow)) {
-    dl->AddImageQuad(tex, corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1), {0, 0}, {1, 0}, {1, 1},
-                     {0, 1});
+  if (const IconImage icon = IconPicture(hud_icon::kArrow)) {
+    dl->AddImageQuad(icon.texture, corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1), icon.Uv(0, 0),
+                     icon.Uv(1, 0), icon.Uv(1, 1), icon.Uv(0, 1));
   } else {
     dl->AddTriangleFilled(corner(0, -1), corner(1, 0.2f), corner(-1, 0.2f), IM_COL32(255, 214, 10, 255));
   }

@@ -4,8 +4,12 @@
 // drawn (DrawIcon); the pictures are PNGs rendered from SVG sources in content/icons/
 // (tools/icons/render).
 //
-// [SECTION] Loading: a texture is made on first use from the file Resources finds for the path,
-//   and kept until the window goes. Textures exist only while a window's GL context enabled them
+// [SECTION] Loading: on first use every PNG under <content>/sprites is packed into one atlas
+//   texture (so the HUD's icons share a texture and batch into few draw calls), each picture
+//   drawn through its UV rectangle. If the atlas cannot be made (a file that cannot be read, too
+//   many pictures for a 4096-pixel texture) one line is logged and each picture gets its own
+//   texture from the file Resources finds for the path, as do paths outside the atlas. Textures
+//   are kept until the window goes. Textures exist only while a window's GL context enabled them
 //   (Window::Open): without one (tests with no GL) every lookup is null and callers draw their
 //   plain fallback. A path with no picture, or a file that cannot be read, is logged once and
 //   stays null.
@@ -25,8 +29,16 @@ void SetIconSource(Resources* resources);
 // Allows (true) or forbids making textures; false deletes every texture made, so call it with the
 // context still current.
 void EnableIconTextures(bool on);
-// The picture of `spritePath`, or null (see Loading above).
-ImTextureID IconTexture(std::string_view spritePath);
+// A picture: the texture that holds it and its rectangle there.
+struct IconImage {
+  ImTextureID texture = nullptr;
+  ImVec2 uv0{0, 0}, uv1{1, 1};
+  explicit operator bool() const { return texture != nullptr; }
+  // The rectangle's corner at (u, v) in 0..1 of the picture.
+  ImVec2 Uv(float u, float v) const { return {uv0.x + (uv1.x - uv0.x) * u, uv0.y + (uv1.y - uv0.y) * v}; }
+};
+// The picture of `spritePath`, or one with a null texture (see Loading above).
+IconImage IconPicture(std::string_view spritePath);
 
 // The icon of what a hand or a bench holds: "UI/ItemIcon/<kind's name>". Empty for Empty and for
 // a value that names no kind.
