@@ -12,7 +12,6 @@
 //   counter) would run on a freed component if that one went first: bind such callbacks with
 //   Bound(owner, fn), which holds the owner weakly and drops the call once the owner is gone.
 //   Anything else the callback needs that may go (the moved item itself) it holds as a Ref.
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/Ref.h"
+#include "platform/SmallFunction.h"
 
 namespace suds {
 
@@ -39,7 +39,8 @@ class TweenHandle {
 
 class Tweener {
  public:
-  using Callback = std::function<void()>;
+  // Kept inline (no allocation per tween): a capture larger than this does not compile.
+  using Callback = SmallFunction<void(), 128>;
 
   TweenHandle Move(GameObject* target, glm::vec3 worldEnd, float duration, Callback done = {},
                    Ease ease = Ease::Linear);
