@@ -15,6 +15,8 @@
 namespace suds {
 
 std::vector<uint8_t> EncodeGameSaveData(const GameSaveData& data, const GameSaveFormat& format);
+// The same into `out`, reusing its capacity. [out] out: the file's bytes, nothing else.
+void EncodeGameSaveData(const GameSaveData& data, const GameSaveFormat& format, std::vector<uint8_t>& out);
 
 // [out] data, format: set only on success.
 nrbf::Status DecodeGameSaveData(const uint8_t* bytes, size_t size, GameSaveData& data, GameSaveFormat& format);
