@@ -37,7 +37,7 @@ std::vector<CarryItem*> Role::CarryItems() const { return _pile.Items(); }
 
 float Role::CarryHeight() const {
   float height = 0;
-  for (CarryItem* item : _pile.Items()) height += item->Thickness;
+  _pile.ForEachItem([&](const CarryItem& item) { height += item.Thickness; });
   return height;
 }
 
@@ -45,8 +45,7 @@ void Role::CountHeldItems(ItemCensus& census) { census.Stack(*this, _pile, Carry
 
 int Role::CheckMultipleCarry(CarryType type) const {
   int count = 0;
-  for (CarryItem* item : CarryItems())
-    if (item->Type == type) ++count;
+  _pile.ForEachItem([&](const CarryItem& item) { count += item.Type == type; });
   return count;
 }
 

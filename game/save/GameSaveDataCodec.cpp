@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "save/GameSaveDataNames.h"
+#include "save/GameSaveDataLayout.h"
 #include "platform/nrbf/NrbfReader.h"
 
 namespace suds {
@@ -13,7 +13,7 @@ using nrbf::BinaryType;
 using nrbf::ClassInfo;
 using nrbf::MemberType;
 using nrbf::PrimitiveType;
-using namespace savenames;
+using namespace savelayout;
 
 // [SECTION] Reading. The document is walked from the root; every object must have the shape
 // the record gives it, and every object of the stream must belong to the record.
@@ -280,9 +280,8 @@ nrbf::Status RecordDecoder::Run(GameSaveData& data) {
     Fail(0, std::to_string(_doc.libraries.size() - named.size()) + " libraries are not part of the record");
     return _status;
   }
-  // The name goes into type names such as List`1[[ColourantGroup, <name>]] when written.
   std::string library = _doc.LibraryOf(info);
-  if (library.find_first_of("[]") != std::string::npos) {
+  if (!IsAssemblyName(library)) {
     Fail(root->offset, "library name is not an assembly name");
     return _status;
   }
@@ -299,6 +298,12 @@ nrbf::Status RecordDecoder::Run(GameSaveData& data) {
 }  // namespace
 
 nrbf::Status DecodeGameSaveData(const uint8_t* bytes, size_t size, GameSaveData& data, GameSaveFormat& format) {
+  if (DecodeAsLaidOut(bytes, size, data, format)) return nrbf::Status::Ok();
+  return DecodeGameSaveDataViaDocument(bytes, size, data, format);
+}
+
+nrbf::Status DecodeGameSaveDataViaDocument(const uint8_t* bytes, size_t size, GameSaveData& data,
+                                           GameSaveFormat& format) {
   nrbf::Document doc;
   nrbf::Status status = nrbf::ReadDocument(bytes, size, doc);
   if (!status.ok) return status;

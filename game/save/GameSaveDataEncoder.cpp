@@ -1,104 +1,20 @@
 // GameSaveDataEncoder: GameSaveData -> the bytes of the save file, in one pass into one
 // reserved buffer (EncodeGameSaveData in GameSaveDataCodec.h).
 //
-// The .NET writer numbers objects as it meets them (libraries and value types draw from the
-// same counter; value types written in place carry the negated number) and writes referenced
-// objects breadth first. We follow it step by step. Every class's metadata record is prepared
-// once per library name and copied in with its id patched, so an encode builds no names.
+// The .NET writer numbers objects as it meets them (savelayout::Numbering) and writes
+// referenced objects breadth first. We follow it step by step. Every class's metadata record is
+// prepared once per library name and copied in with its id patched, so an encode builds no names.
 #include <array>
 
 #include "save/GameSaveDataCodec.h"
-#include "save/GameSaveDataNames.h"
+#include "save/GameSaveDataLayout.h"
 #include "platform/nrbf/NrbfWriter.h"
 
 namespace suds {
 namespace {
 
-using nrbf::BinaryType;
-using nrbf::ClassInfo;
 using nrbf::MemberType;
-using nrbf::PrimitiveType;
-using namespace savenames;
-
-// [SECTION] Metadata records, prepared once per library name
-
-enum class Meta : uint8_t { Root, Dictionary, DictionaryWithPairs, IntList, GroupList, Comparer, Pair, Group, Count };
-constexpr size_t kMetaCount = static_cast<size_t>(Meta::Count);
-
-// The library is always the second object the writer numbers, after the root.
-constexpr int32_t kRootId = 1;
-constexpr int32_t kLibraryId = 2;
-
-MemberType Primitive(PrimitiveType p) { return {BinaryType::Primitive, p, "", 0}; }
-MemberType SystemClass(const std::string& name) { return {BinaryType::SystemClass, PrimitiveType::None, name, 0}; }
-MemberType UserClass(const std::string& name) { return {BinaryType::Class, PrimitiveType::None, name, kLibraryId}; }
-
-ClassInfo MakeClass(std::string name, bool system, std::vector<std::string> names, std::vector<MemberType> types) {
-  ClassInfo info;
-  info.name = std::move(name);
-  info.system = system;
-  info.libraryId = system ? 0 : kLibraryId;
-  info.memberNames = std::move(names);
-  info.memberTypes = std::move(types);
-  return info;
-}
-
-ClassInfo MetaClass(Meta meta, const std::string& library) {
-  const MemberType int32 = Primitive(PrimitiveType::Int32);
-  switch (meta) {
-    case Meta::Root:
-      return MakeClass("GameSaveData", false, kRecordMembers,
-                       {int32, SystemClass(kDictionaryName), SystemClass(kIntListName), SystemClass(kIntListName),
-                        SystemClass(kIntListName), SystemClass(ColourantListName(library)),
-                        Primitive(PrimitiveType::Int64), int32, Primitive(PrimitiveType::Boolean)});
-    case Meta::Dictionary:
-      return MakeClass(kDictionaryName, true, {"Version", "Comparer", "HashSize"},
-                       {int32, SystemClass(kComparerName), int32});
-    case Meta::DictionaryWithPairs:
-      return MakeClass(kDictionaryName, true, {"Version", "Comparer", "HashSize", "KeyValuePairs"},
-                       {int32, SystemClass(kComparerName), int32, SystemClass(kPairName + "[]")});
-    case Meta::IntList:
-      return MakeClass(kIntListName, true, {"_items", "_size", "_version"},
-                       {MemberType{BinaryType::PrimitiveArray, PrimitiveType::Int32, "", 0}, int32, int32});
-    case Meta::GroupList:
-      return MakeClass(ColourantListName(library), true, {"_items", "_size", "_version"},
-                       {UserClass(std::string(kGroupName) + "[]"), int32, int32});
-    case Meta::Comparer: return MakeClass(kComparerName, true, {}, {});
-    case Meta::Pair: return MakeClass(kPairName, true, {"key", "value"}, {int32, int32});
-    case Meta::Group: return MakeClass(kGroupName, false, {"OuterId", "EnterId"}, {int32, int32});
-    case Meta::Count: break;
-  }
-  return {};
-}
-
-// Each class's whole metadata record with id 0, and the library record; the encoder patches ids.
-struct PreparedRecords {
-  std::string library;
-  std::array<std::vector<uint8_t>, kMetaCount> meta;
-  std::vector<uint8_t> libraryRecord;
-  size_t fixedBytes = 0;  // all of the above: a bound on what one file's metadata takes
-};
-
-const PreparedRecords& Prepared(const std::string& library) {
-  // Per thread: the frame and the save writer both encode. Rebuilt only when the name changes.
-  thread_local PreparedRecords prepared;
-  thread_local bool ready = false;
-  if (ready && prepared.library == library) return prepared;
-  prepared.library = library;
-  prepared.fixedBytes = 0;
-  for (size_t i = 0; i < kMetaCount; ++i) {
-    nrbf::Writer w;
-    w.ClassWithMembersAndTypes(0, MetaClass(static_cast<Meta>(i), library));
-    prepared.meta[i] = w.Take();
-    prepared.fixedBytes += prepared.meta[i].size();
-  }
-  nrbf::Writer w;
-  w.Library(kLibraryId, library);
-  prepared.libraryRecord = w.Take();
-  prepared.fixedBytes += prepared.libraryRecord.size();
-  ready = true;
-  return prepared;
-}
+using namespace savelayout;
 
 // [SECTION] The writer's walk
 
@@ -122,24 +38,14 @@ class RecordEncoder {
 
   void Push(const Job& job) { _queue[_queueEnd++] = job; }
   int32_t Refer(Job job) {
-    job.id = _next++;
+    job.id = _ids.Refer();
     _w.MemberReference(job.id);
     Push(job);
-    _lastLookedUp = job.id;
     return job.id;
   }
-  // A second reference to an object already numbered. The .NET writer's id lookup draws a number
-  // from its counter on every lookup except one of the very object it looked up last, so a
-  // shared empty array met again after another object costs a number that no object gets.
   void ReferAgain(int32_t id) {
-    if (_lastLookedUp != id) ++_next;
-    _lastLookedUp = id;
+    _ids.ReferAgain(id);
     _w.MemberReference(id);
-  }
-  // A value type written in place is numbered too, and is never the object looked up last.
-  int32_t InPlace() {
-    _lastLookedUp = 0;
-    return -(_next++);
   }
   // Full metadata the first time a class appears, else a ClassWithId.
   void ClassHeader(Meta meta, int32_t id) {
@@ -149,10 +55,10 @@ class RecordEncoder {
       return;
     }
     first = id;
-    const std::vector<uint8_t>& record = _records.meta[static_cast<size_t>(meta)];
+    const std::vector<uint8_t>& record = _records.Of(meta);
     const size_t at = _w.Size();
     _w.Raw(record.data(), record.size());
-    _w.PatchInt32(at + 1, id);
+    _w.PatchInt32(at + PreparedRecords::kIdAt, id);
   }
   // Lists of capacity 0 share their empty array by tag, as they did in the file they came from.
   struct SharedEmpty {
@@ -185,8 +91,7 @@ class RecordEncoder {
   const GameSaveFormat& _format;
   const PreparedRecords& _records;
   nrbf::Writer _w;
-  int32_t _next = 1;
-  int32_t _lastLookedUp = 0;
+  Numbering _ids;
   std::array<Job, kMaxJobs> _queue{};
   size_t _queueEnd = 0;
   std::array<int32_t, kMetaCount> _metadataIds{};
@@ -215,11 +120,9 @@ std::vector<uint8_t> RecordEncoder::Run() {
 }
 
 void RecordEncoder::WriteRoot() {
-  const int32_t root = _next++;
-  _next++;  // the library
-  _w.Header(root);
+  _w.Raw(HeaderRecord().data(), HeaderRecord().size());
   _w.Raw(_records.libraryRecord.data(), _records.libraryRecord.size());
-  ClassHeader(Meta::Root, root);
+  ClassHeader(Meta::Root, kRootId);
   _w.Int32(_data.Money);
   if (_data.PayAmountForMachine.IsNull()) _w.ObjectNull(); else Refer({JobKind::Dictionary, 0});
   for (const auto* list : {&_data.ActiveMachineIds, &_data.ActiveUpgradeIds, &_data.BrokenMachineIds}) {
@@ -270,10 +173,10 @@ void RecordEncoder::WriteCountAndVersion(int32_t count, int32_t version) {
 
 void RecordEncoder::WritePairArray(int32_t id) {
   const SaveDictionary& dict = _data.PayAmountForMachine;
-  static const MemberType kPairElement = SystemClass(kPairName);
+  static const MemberType kPairElement = PairElementType();
   _w.BinaryArraySingle(id, dict.Count(), kPairElement);
   dict.ForEachPair([&](int32_t key, int32_t value) {
-    ClassHeader(Meta::Pair, InPlace());
+    ClassHeader(Meta::Pair, _ids.InPlace());
     _w.Int32(key);
     _w.Int32(value);
   });
@@ -281,17 +184,16 @@ void RecordEncoder::WritePairArray(int32_t id) {
 
 void RecordEncoder::WriteGroupArray(int32_t id) {
   const SaveList<ColourantGroup>& list = _data.Colourants;
-  static const MemberType kGroupElement = UserClass(kGroupName);
+  static const MemberType kGroupElement = GroupElementType();
   _w.BinaryArraySingle(id, list.Capacity(), kGroupElement);
   if (_format.ColourantGroupIsStruct) {
-    for (const ColourantGroup& group : list.Items()) WriteGroup(InPlace(), group);
+    for (const ColourantGroup& group : list.Items()) WriteGroup(_ids.InPlace(), group);
     return;
   }
   if (list.Count() > 0) {
     // The pipes are referenced here and written, in this order, after everything queued before.
-    const int32_t first = _next;
-    for (int32_t i = 0; i < list.Count(); ++i) _w.MemberReference(_next++);
-    _lastLookedUp = _next - 1;
+    const int32_t first = _ids.next;
+    for (int32_t i = 0; i < list.Count(); ++i) _w.MemberReference(_ids.Refer());
     Push({JobKind::Groups, first, nullptr, list.Count()});
   }
   _w.Nulls(list.Capacity() - list.Count());
