@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <map>
@@ -618,7 +619,10 @@ void Hud::DrawSettings(World& world, PlayerSettings& settings, float s) {
   if (settings.canVibrate) SwitchRow("vibration", hud_icon::kVibrate, "Vibration", settings.vibration, s);
   ImGui::BeginDisabled(!settings.sound && !settings.music);
   ImGui::SetNextItemWidth(-1);
-  ImGui::SliderFloat("##volume", &settings.volume, 0.0f, 1.0f, "Volume %.0f%%", ImGuiSliderFlags_AlwaysClamp);
+  // Kept as 0..1, shown and dragged as a whole percent.
+  int percent = VolumePercent(settings.volume);
+  if (ImGui::SliderInt("##volume", &percent, 0, 100, "Volume %d%%", ImGuiSliderFlags_AlwaysClamp))
+    settings.volume = static_cast<float>(percent) / 100.0f;
   ImGui::EndDisabled();
   if (settings.canFullscreen) SwitchRow("fullscreen", hud_icon::kShop, "Fullscreen", settings.fullscreen, s);
   if (_saveTools) {
@@ -632,6 +636,8 @@ void Hud::DrawSettings(World& world, PlayerSettings& settings, float s) {
   ImGui::End();
   PopCardStyle();
 }
+
+int VolumePercent(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * 100.0f)); }
 
 std::vector<ScreenRect> Hud::tapTargets() const { return TapTargets(); }
 

@@ -35,8 +35,7 @@ CarryItem* ItemStack::Top() const {
 std::vector<CarryItem*> ItemStack::Items() const {
   std::vector<CarryItem*> items;
   items.reserve(_items.size());
-  for (const Ref<CarryItem>& ref : _items)
-    if (CarryItem* item = ref.Get()) items.push_back(item);
+  ForEachItem([&](CarryItem& item) { items.push_back(&item); });
   return items;
 }
 

@@ -76,6 +76,12 @@ class ItemStack : public Trackable {
   CarryItem* Top() const;
   // The live items, bottom first.
   std::vector<CarryItem*> Items() const;
+  // Calls f(CarryItem&) for each live item, bottom first, with no list made.
+  template <class F>
+  void ForEachItem(F&& f) const {
+    for (const Ref<CarryItem>& ref : _items)
+      if (CarryItem* item = ref.Get()) f(*item);
+  }
   // Records `item` on top; neither moves nor reparents it.
   void Push(CarryItem* item);
   // Takes the live top item off (holes above it go too); null when empty.

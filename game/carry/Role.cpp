@@ -37,14 +37,13 @@ std::vector<CarryItem*> Role::CarryItems() const { return _pile.Items(); }
 
 float Role::CarryHeight() const {
   float height = 0;
-  for (CarryItem* item : _pile.Items()) height += item->Thickness;
+  _pile.ForEachItem([&](const CarryItem& item) { height += item.Thickness; });
   return height;
 }
 
 int Role::CheckMultipleCarry(CarryType type) const {
   int count = 0;
-  for (CarryItem* item : CarryItems())
-    if (item->Type == type) ++count;
+  _pile.ForEachItem([&](const CarryItem& item) { count += item.Type == type; });
   return count;
 }
 
