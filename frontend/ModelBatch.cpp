@@ -31,15 +31,13 @@ layout(location = 4) in vec4 iTint;
 layout(location = 5) in vec4 iChunk;
 uniform highp sampler2D uVerts;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vColor;
-out float vRim;
+out vec3 vAmbient;
+out vec3 vSun;
+out vec4 vLight;  // xyz: shadow map coordinates; w: alpha
 void main() {
-  vNormal = vec3(0.0, 1.0, 0.0);
-  vWorld = vec3(0.0);
-  vColor = vec4(0.0);
-  vRim = 0.0;
+  vAmbient = vec3(0.0);
+  vSun = vec3(0.0);
+  vLight = vec4(0.0);
   if (float(gl_VertexID) >= iChunk.y) {  // past this chunk's end: a point outside the view
     gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
     return;
@@ -55,24 +53,22 @@ void main() {
   mat3 m = mat3(model);
   // Rotation times scale: dividing by the squared scales is the inverse transpose.
   vec3 s2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
-  vNormal = m * (b.xyz / s2);
-  vWorld = world.xyz;
+  vec3 n = normalize(m * (b.xyz / s2));
   int pc = int(a.w);
   vec3 own = vec3(float((pc >> 16) & 255), float((pc >> 8) & 255), float(pc & 255)) / 255.0;
-  vColor = vec4(own * mix(vec3(1.0), iTint.rgb, b.w), iTint.a);
-  vRim = iChunk.z;
+  Light(own * mix(vec3(1.0), iTint.rgb, b.w), n, world.xyz, iChunk.z, vAmbient, vSun, vLight.xyz);
+  vLight.w = iTint.a;
 #endif
 }
 )";
 
 const char* kLitFragmentBody = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
-in float vRim;
+in vec3 vAmbient;
+in vec3 vSun;
+in vec4 vLight;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(Shade(vColor.rgb, normalize(vNormal), vWorld, vRim), vColor.a);
+  fragColor = vec4(Lit(vAmbient, vSun, vLight.xyz), vLight.w);
 }
 )";
 
@@ -95,9 +91,9 @@ ModelBatch::~ModelBatch() {
 }
 
 bool ModelBatch::Init(const ModelLibrary& library) {
-  const std::string vertex = std::string("#version 330 core\n") + kVertexBody;
+  const std::string vertex = std::string("#version 330 core\n") + ShadowMap::VertexLightGlsl() + kVertexBody;
   const std::string depthVertex = std::string("#version 330 core\n#define DEPTH_ONLY\n") + kVertexBody;
-  const std::string fragment = std::string("#version 330 core\n") + ShadowMap::ShadeGlsl() + kLitFragmentBody;
+  const std::string fragment = std::string("#version 330 core\n") + ShadowMap::FragmentLightGlsl() + kLitFragmentBody;
   const bool lit = _lit.Build("model", vertex.c_str(), fragment.c_str());
   const bool depth = _depth.Build("model depth", depthVertex.c_str(), kDepthFragment);
   const std::vector<ModelVertex>& v = library.vertices();

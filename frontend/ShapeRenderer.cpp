@@ -36,9 +36,9 @@ layout(location = 6) in vec4 iM3;
 layout(location = 7) in vec4 iSize;
 layout(location = 8) in vec4 iColor;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vColor;
+out vec3 vAmbient;
+out vec3 vSun;
+out vec4 vLight;  // xyz: shadow map coordinates; w: alpha
 void main() {
   mat4 model = mat4(iM0, iM1, iM2, iM3);
   vec3 s = iSize.xyz;
@@ -48,28 +48,30 @@ void main() {
     p = vec3(aPos.x * s.x, aPos.y * s.x + aStretch * max(s.y - s.x, 0.0) * 0.5, aPos.z * s.z);
     ns = vec3(s.x, s.x, s.z);
   }
-  vNormal = mat3(model) * (aNormal / max(ns, vec3(1e-4)));
-  vColor = iColor;
   vec4 world = model * vec4(p, 1.0);
-  vWorld = world.xyz;
   gl_Position = uViewProj * world;
+#ifndef DEPTH_ONLY
+  vec3 n = normalize(mat3(model) * (aNormal / max(ns, vec3(1e-4))));
+  Light(iColor.rgb, n, world.xyz, 0.0, vAmbient, vSun, vLight.xyz);
+  vLight.w = iColor.a;
+#else
+  vAmbient = vSun = vec3(0.0);
+  vLight = vec4(0.0);
+#endif
 }
 )";
 
 const char* kLitFragmentBody = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
+in vec3 vAmbient;
+in vec3 vSun;
+in vec4 vLight;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(Shade(vColor.rgb, normalize(vNormal), vWorld, 0.0), vColor.a);
+  fragColor = vec4(Lit(vAmbient, vSun, vLight.xyz), vLight.w);
 }
 )";
 
 const char* kDepthFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
 void main() {}
 )";
 
@@ -158,10 +160,11 @@ std::optional<LineBox> LineAsBox(const glm::vec3& from, const glm::vec3& to, flo
 
 bool ShapeRenderer::Init(const std::filesystem::path& modelFolder) {
   _meshes.Build();
-  const std::string vertex = std::string("#version 330 core\n") + kLitVertexBody;
-  const std::string fragment = std::string("#version 330 core\n") + ShadowMap::ShadeGlsl() + kLitFragmentBody;
+  const std::string vertex = std::string("#version 330 core\n") + ShadowMap::VertexLightGlsl() + kLitVertexBody;
+  const std::string depthVertex = std::string("#version 330 core\n#define DEPTH_ONLY\n") + kLitVertexBody;
+  const std::string fragment = std::string("#version 330 core\n") + ShadowMap::FragmentLightGlsl() + kLitFragmentBody;
   const bool lit = _lit.Build("lit", vertex.c_str(), fragment.c_str());
-  const bool depth = _depth.Build("lit depth", vertex.c_str(), kDepthFragment);
+  const bool depth = _depth.Build("lit depth", depthVertex.c_str(), kDepthFragment);
   const bool shadow = _shadow.Build("shadow", kShadowVertex, kShadowFragment);
   if (!modelFolder.empty() && _library.LoadFolder(modelFolder) > 0) _models.Init(_library);
   _shadowMap.Init(kShadowMapSize);
