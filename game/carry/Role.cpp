@@ -41,6 +41,8 @@ float Role::CarryHeight() const {
   return height;
 }
 
+void Role::CountHeldItems(ItemCensus& census) { census.Stack(*this, _pile, CarryLimit()); }
+
 int Role::CheckMultipleCarry(CarryType type) const {
   int count = 0;
   _pile.ForEachItem([&](const CarryItem& item) { count += item.Type == type; });

@@ -1,5 +1,5 @@
 // The window's answers to play, on the shipped shop run headless: what ShopWatch sees (money in,
-// a purchase, a machine or an area opening, nothing at the first look), items hopping onto the
+// an upgrade bought, a machine or an area opening, nothing at the first look), items hopping onto the
 // player's stack along an arc and squashing where they land, a machine popping once its scale-in
 // is over, and none of it reaching the game: a shop drawn with all this plays exactly as one
 // that is not drawn at all.
@@ -18,12 +18,14 @@
 #include "machines/MachineMgr.h"
 #include "platform/World.h"
 #include "shop/Game.h"
+#include "staff/WorkerMgr.h"
 
 namespace suds {
 namespace {
 
 constexpr int kWasher2 = 104;     // area 1's second washing machine: offered from the start
 constexpr int kExpansion2 = 200;  // opens area 2
+constexpr int kFirstUpgrade = 1;  // the player's first carry upgrade
 constexpr glm::vec2 kAnchor{360, 640};
 
 class MotionTest : public test::ShippedGameTest<> {
@@ -82,6 +84,10 @@ TEST_F(MotionTest, WatchTellsWhatAPlayerNoticesAndNothingAtTheFirstLook) {
   Frame();
   ASSERT_EQ(Count(ShopEvent::Kind::MoneyIn), 1);
   EXPECT_EQ(_watch.events().front().amount, 50);
+
+  WorkerMgr::Instance().ActiveUpgradeCell(kFirstUpgrade);
+  Frame();
+  EXPECT_EQ(Count(ShopEvent::Kind::Purchase), 1);
 
   MachineMgr::Instance().ActiveMachine(kWasher2);
   Frame();
