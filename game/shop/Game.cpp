@@ -240,14 +240,17 @@ bool Game::Start() {
   // logging them here too would say everything twice.
   settings.Tables = tables;  // read and checked once; the game manager uses these
 
+  Navigation& nav = Navigation::Of(*_world);
+  nav.HoldBuilds();  // areas a save opens while the level loads ask for meshes the one below makes moot
   LevelReport level = LoadLevel(*_world, resources(), _options.level);
   if (!level.ok()) {
     for (std::string& p : level.problems) _report.Error({}, std::move(p));
     Log::Error("the level did not load:\n%s", _report.Text().c_str());
     return false;
   }
-  // The first frames need no paths: the mesh builds beside them, and the first path waits for it.
-  Navigation::Of(*_world).BuildInBackground(*_world);
+  // The mesh builds beside the rest of the start; the first path asked for waits for it.
+  nav.BuildInBackground(*_world);
+  nav.ReleaseBuilds();
   _started = true;
   return true;
 }

@@ -42,23 +42,41 @@ NavStatus Logged(NavStatus status) {
 }  // namespace
 
 NavStatus Navigation::Build(World& world, const NavMeshSettings& settings) {
+  _held.reset();  // moot: this build is of the world as it is now
   Wait();
   return Logged(_mesh.Build(InputOf(world), settings));
 }
 
 void Navigation::BuildInBackground(World& world, const NavMeshSettings& settings) {
+  Request request{InputOf(world), settings};
+  if (_holding) {
+    _held = std::make_unique<Request>(std::move(request));
+    return;
+  }
+  Start(std::move(request));
+}
+
+void Navigation::ReleaseBuilds() {
+  _holding = false;
+  if (std::unique_ptr<Request> held = std::move(_held)) Start(std::move(*held));
+}
+
+void Navigation::Start(Request request) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  Build(world, settings);  // no threads: at once
+  Wait();
+  Logged(_mesh.Build(request.input, request.settings));  // no threads: at once
 #else
   if (_worker.joinable()) _superseded.push_back(std::move(_worker));
   _built = std::make_shared<Built>();
-  _worker = std::thread([built = _built, input = InputOf(world), settings] {
-    built->status = built->mesh.Build(input, settings);
+  _worker = std::thread([built = _built, request = std::move(request)] {
+    built->status = built->mesh.Build(request.input, request.settings);
   });
 #endif
 }
 
 void Navigation::Wait() {
+  // Asked for while held: the noted request is the mesh now.
+  if (std::unique_ptr<Request> held = std::move(_held)) Start(std::move(*held));
   if (!_worker.joinable()) return;
   _worker.join();
   _mesh = std::move(_built->mesh);

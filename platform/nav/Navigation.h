@@ -47,6 +47,11 @@ class Navigation {
   // query answers exactly as after Build. A failed build is logged then. A later request makes
   // an earlier one's mesh moot: nothing waits for it, and the mesh is the later one's.
   void BuildInBackground(World& world, const NavMeshSettings& settings = {});
+  // While held, BuildInBackground only notes its request (the last one wins) and
+  // ReleaseBuilds starts that one: a level's load opens areas one by one, and only the shop as
+  // loaded needs its mesh. A use of mesh() meanwhile builds the noted request at once.
+  void HoldBuilds() { _holding = true; }
+  void ReleaseBuilds();
   NavMesh& mesh() {
     Wait();
     return _mesh;
@@ -57,7 +62,15 @@ class Navigation {
     NavMesh mesh;
     NavStatus status = NavStatus::NotBuilt;
   };
+  struct Request {
+    NavBuildInput input;
+    NavMeshSettings settings;
+  };
+  void Start(Request request);
   void Wait();
+
+  bool _holding = false;
+  std::unique_ptr<Request> _held;
 
   NavMesh _mesh;
   std::thread _worker;                  // builds _built, the mesh of the latest request

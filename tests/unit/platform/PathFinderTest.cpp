@@ -120,6 +120,31 @@ TEST(PathFinder, BackgroundBuildsAnswerAsTheLatestWorldWasWhenAsked) {
   }
 }
 
+// A load holds builds: of the requests noted meanwhile, the last one is built once released, and
+// a query before the release builds it at once.
+TEST(PathFinder, HeldBuildsMakeTheLastNotedRequestTheMesh) {
+  for (bool queryWhileHeld : {false, true}) {
+    SCOPED_TRACE(queryWhileHeld ? "queried while held" : "released");
+    World world;
+    world.CreateObject("floor")->AddComponent<NavFloor>()->size = {20, 0, 20};
+    GameObject* wall = world.CreateObject("wall");
+    wall->transform().localPosition = {0, 1, 0};
+    wall->AddComponent<Collider>()->size = {1, 2, 12};
+    Navigation& nav = Navigation::Of(world);
+    nav.HoldBuilds();
+    nav.BuildInBackground(world);  // wall up: moot
+    wall->SetActive(false);
+    nav.BuildInBackground(world);  // wall down: the one noted last
+    wall->SetActive(true);
+    glm::vec3 points[64];
+    int count = 0;
+    if (!queryWhileHeld) nav.ReleaseBuilds();
+    ASSERT_EQ(nav.mesh().FindPath({-5, 0, 0}, {5, 0, 0}, points, 64, &count), NavStatus::Ok);
+    if (queryWhileHeld) nav.ReleaseBuilds();  // nothing left to start
+    for (int i = 0; i < count; ++i) EXPECT_LT(std::abs(points[i].z), 0.5f) << "a detour round the wall";
+  }
+}
+
 TEST(PathFinder, AWorldEndingWhileItsMeshBuildsWaitsForTheBuild) {
   for (int i = 0; i < 3; ++i) {
     World world;
