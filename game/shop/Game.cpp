@@ -230,15 +230,18 @@ bool Game::Start() {
   settings.SavesOffTheFrame = _options.savesOffTheFrame;
   BindResources();
 
-  std::shared_ptr<const GameTables> tables;
-  RunContentCheck(resources(), _options.level, _report, tables);
-  if (_report.HasErrors()) {
-    Log::Error("the content has errors; the game does not start:\n%s", _report.Text().c_str());
-    return false;
+  std::shared_ptr<const GameTables> tables = _options.checkedTables;
+  if (!tables) {
+    RunContentCheck(resources(), _options.level, _report, tables);
+    if (_report.HasErrors()) {
+      Log::Error("the content has errors; the game does not start:\n%s", _report.Text().c_str());
+      return false;
+    }
   }
   // Warnings stay in report(): the game manager logs each item it skips where it skips it, so
   // logging them here too would say everything twice.
   settings.Tables = tables;  // read and checked once; the game manager uses these
+  _tables = tables;
 
   LevelReport level = LoadLevel(*_world, resources(), _options.level);
   if (!level.ok()) {
@@ -246,8 +249,10 @@ bool Game::Start() {
     Log::Error("the level did not load:\n%s", _report.Text().c_str());
     return false;
   }
-  const NavStatus nav = Navigation::Of(*_world).Build(*_world);
-  if (nav != NavStatus::Ok) Log::Warn("the navigation mesh did not build (status %d)", static_cast<int>(nav));
+  if (_options.navigation) {
+    const NavStatus nav = Navigation::Of(*_world).Build(*_world);
+    if (nav != NavStatus::Ok) Log::Warn("the navigation mesh did not build (status %d)", static_cast<int>(nav));
+  }
   _started = true;
   return true;
 }

@@ -1,7 +1,9 @@
 // Fuzz target: the whole way of a save file into a running game: read and decode, check and
 // mend, apply to the shipped shop, run a quarter of a second, close. The game must start (a
 // damaged file falls back to a new game), never crash, hold no impossible value, and leave a
-// file the next start loads.
+// file the next start loads. The shipped content is checked once per process (the check walks
+// every station's path and was most of an input's time); each input starts on its tables, with
+// no navigation mesh (walkers stand still: how people walk is no part of loading a save).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,15 +15,34 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The shipped content's tables, from one full start (which also proves the content sound).
+std::shared_ptr<const suds::GameTables> CheckedTables() {
+  static const std::shared_ptr<const suds::GameTables> tables = [] {
+    suds::GameOptions options;
+    options.dataDir = suds::fuzz::Scratch("load") / "check";
+    suds::Game game(options);
+    if (!game.Start()) std::abort();
+    return game.tables();
+  }();
+  return tables;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   suds::fuzz::Quiet();
   const fs::path dir = suds::fuzz::Scratch("load") / "data";
+  const std::shared_ptr<const suds::GameTables> tables = CheckedTables();
   fs::remove_all(dir);
   fs::create_directories(dir);
   suds::fuzz::WriteBytes(dir / suds::GameSaveDataStore::kFileName, data, size);
   {
     suds::GameOptions options;
     options.dataDir = dir;
+    options.checkedTables = tables;
+    options.navigation = false;
     suds::Game game(options);
     if (!game.Start()) std::abort();
     game.RunSeconds(0.25f);
