@@ -28,6 +28,7 @@ layout(location = 2) in vec4 iM2;
 layout(location = 3) in vec4 iM3;
 layout(location = 4) in vec4 iTint;
 layout(location = 5) in vec4 iChunk;
+layout(location = 6) in vec4 iRun;
 uniform highp sampler2D uVerts;
 uniform mat4 uViewProj;
 out vec3 vAmbient;
@@ -37,15 +38,17 @@ void main() {
   vAmbient = vec3(0.0);
   vSun = vec3(0.0);
   vLight = vec4(0.0);
-  if (float(gl_VertexID) >= iChunk.y) {  // past this chunk's end: a point outside the view
+  // A run repeats the chunk once a tile; in floats, as lanes divide integers one by one.
+  float tile = floor((float(gl_VertexID) + 0.5) / iChunk.y);
+  if (tile >= max(iRun.w, 1.0)) {  // past the run's (or the chunk's) end: a point outside the view
     gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
     return;
   }
-  int t = (int(iChunk.x) + gl_VertexID) * 2;
+  int t = (int(iChunk.x) + gl_VertexID - int(tile * iChunk.y)) * 2;
   ivec2 at = ivec2(t & 2047, t >> 11);  // the texture is 2048 wide; shifts, as lanes divide one by one
   vec4 a = texelFetch(uVerts, at, 0);
   mat4 model = mat4(iM0, iM1, iM2, iM3);
-  vec4 world = model * vec4(a.xyz, 1.0);
+  vec4 world = model * vec4(a.xyz, 1.0) + vec4(iRun.xyz * tile, 0.0);
   gl_Position = uViewProj * world;
 #ifndef DEPTH_ONLY
   vec4 b = texelFetch(uVerts, at + ivec2(1, 0), 0);
@@ -118,15 +121,15 @@ bool ModelBatch::Init(const ModelLibrary& library) {
 
   const std::vector<uint32_t>& indices = library.indices();
   if (!indices.empty()) glGenBuffers(1, &_indexBuffer);
-  const bool flat[kListCount] = {false, false, true, true, true, true};  // which lists do not cast
+  const bool flat[kListCount] = {false, false, true, true, true, true, true, true};  // which lists do not cast
   for (int l = 0; l < kListCount; ++l) {
     Batch& b = NewBatch();
     if (l == 0 && _indexBuffer)  // bound to the first batch's vertex array, as every one binds it
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                    indices.data(), GL_STATIC_DRAW);
-    b.vertices = l % 2 == 0 ? kSmallChunk : kLargeChunk;
+    b.vertices = l >= ShowRun ? kRunChunk : l % 2 == 0 ? kSmallChunk : kLargeChunk;
     b.casts = !flat[l];
-    b.clear = l == ClearSmall || l == ClearLarge;
+    b.clear = l == ClearSmall || l == ClearLarge || l == ClearRun;
   }
   // In name order, so that every run draws the solids in the same order.
   std::vector<const Model*> solids;
@@ -153,7 +156,7 @@ ModelBatch::Batch& ModelBatch::NewBatch() {
   glGenBuffers(1, &b.buffer);
   glBindVertexArray(b.vao);
   glBindBuffer(GL_ARRAY_BUFFER, b.buffer);
-  for (GLuint loc = 0; loc < 6; ++loc) {
+  for (GLuint loc = 0; loc < 7; ++loc) {
     glEnableVertexAttribArray(loc);
     glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(ModelInstance),
                           reinterpret_cast<const void*>(static_cast<size_t>(loc) * 4 * sizeof(float)));
@@ -197,6 +200,38 @@ void ModelBatch::Add(const Model& model, const glm::mat4& world, const float rgb
       _batches[list].instances.push_back(inst);
       done += take;
       if (lowDetail) break;
+    }
+  }
+}
+
+bool ModelBatch::Repeats(const Model& model) {
+  if (model.hi.y - model.lo.y >= kFlatHeight) return false;  // casters: each tile throws its shadow
+  for (const ModelNode& node : model.nodes)
+    if (node.count > static_cast<uint32_t>(kRunChunk)) return false;
+  return true;
+}
+
+void ModelBatch::AddRun(const Model& model, const glm::mat4& first, const glm::vec3& step, int tiles,
+                        const float rgba[4]) {
+  if (!_ready || tiles <= 0 || !Repeats(model)) return;
+  _nodeWorld.resize(model.nodes.size());
+  const List list = rgba[3] < 1.0f ? ClearRun : ShowRun;
+  for (size_t i = 0; i < model.nodes.size(); ++i) {
+    const ModelNode& node = model.nodes[i];
+    _nodeWorld[i] = (node.parent < 0 ? first : _nodeWorld[static_cast<size_t>(node.parent)]) * node.local;
+    if (node.count == 0) continue;
+    const int perInstance = kRunChunk / static_cast<int>(node.count);
+    ModelInstance inst{};
+    std::memcpy(inst.tint, rgba, sizeof inst.tint);
+    inst.chunk[0] = static_cast<float>(node.first);
+    inst.chunk[1] = static_cast<float>(node.count);
+    inst.run[0] = step.x, inst.run[1] = step.y, inst.run[2] = step.z;
+    for (int done = 0; done < tiles; done += perInstance) {
+      glm::mat4 at = _nodeWorld[i];
+      at[3] += glm::vec4(step * static_cast<float>(done), 0.0f);
+      std::memcpy(inst.model, glm::value_ptr(at), sizeof inst.model);
+      inst.run[3] = static_cast<float>(std::min(perInstance, tiles - done));
+      _batches[list].instances.push_back(inst);
     }
   }
 }

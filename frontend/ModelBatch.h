@@ -34,17 +34,19 @@ struct Model;
 struct CharacterPose;
 class ShadowMap;
 
-// What the instance buffer holds per chunk (the vertex shader's attributes 0..5).
+// What the instance buffer holds per chunk (the vertex shader's attributes 0..6).
 struct ModelInstance {
   float model[16];  // chunk-to-world, column major
   float tint[4];    // RGBA: the Shape's colour, for tinted surfaces; alpha for all
   float chunk[4];   // first vertex, vertex count, rim light 0..1, unused
+  float run[4];     // xyz: world offset from one tile to the next; w: tiles in the run (0 or 1: one)
 };
 
 class ModelBatch {
  public:
   static constexpr int kSmallChunk = 30;   // vertices: one box without its underside
   static constexpr int kLargeChunk = 480;  // machine bodies are cut into these
+  static constexpr int kRunChunk = 512;    // a row of floor tiles, repeated in the vertex shader
 
   ModelBatch() = default;
   ModelBatch(const ModelBatch&) = delete;
@@ -63,6 +65,12 @@ class ModelBatch {
   // for models a few pixels across, where the small solids would not show.
   void Add(const Model& model, const glm::mat4& world, const float rgba[4], float rim, const CharacterPose* pose,
            bool lowDetail = false);
+  // Whether AddRun takes `model`: flat ones (floor tiles), whose nodes fit a run's chunk.
+  static bool Repeats(const Model& model);
+  // `tiles` copies of a Repeats model in a row, the first at `first`, each `step` (world) past
+  // the one before, as a few instances that each repeat the chunk along the row: software
+  // renderers pay per instance, and floors are hundreds of tiles. Others are left out.
+  void AddRun(const Model& model, const glm::mat4& first, const glm::vec3& step, int tiles, const float rgba[4]);
   // An indexed solid of the library (Model::indexCount > 0); it casts a shadow unless flat.
   void AddSolid(const Model& solid, const glm::mat4& world, const float rgba[4]);
   void Upload();
@@ -76,7 +84,8 @@ class ModelBatch {
   // Casting chunks are the first of each node of a standing model: a node's main solid throws
   // the shadow its small ones would hardly add to. The other opaque chunks, and all of a flat
   // model's (floors), are only shown.
-  enum List { CastSmall, CastLarge, ShowSmall, ShowLarge, ClearSmall, ClearLarge, kListCount };
+  // Runs of flat tiles have lists of their own, of kRunChunk vertices an instance.
+  enum List { CastSmall, CastLarge, ShowSmall, ShowLarge, ClearSmall, ClearLarge, ShowRun, ClearRun, kListCount };
   struct Batch {
     std::vector<ModelInstance> instances;
     unsigned vao = 0, buffer = 0;

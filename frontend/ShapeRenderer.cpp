@@ -248,15 +248,34 @@ void ShapeRenderer::AddModel(const GameObject& object, const Shape& shape, const
                         shortSide / (static_cast<float>(nShort) * shape.tile.y)};
   const glm::mat4 turn = alongZ ? glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {0, 1, 0}) : glm::mat4(1.0f);
   const float bottom = shape.center.y - 0.5f * shape.size.y;
-  for (int i = 0; i < nLong; ++i)
-    for (int j = 0; j < nShort; ++j) {
-      const float u = (static_cast<float>(i) + 0.5f) / static_cast<float>(nLong) * longSide - 0.5f * longSide;
-      const float w = (static_cast<float>(j) + 0.5f) / static_cast<float>(nShort) * shortSide - 0.5f * shortSide;
-      const glm::vec3 at = alongZ ? glm::vec3(w, bottom, u) : glm::vec3(u, bottom, w);
-      const glm::mat4 m = world * glm::translate(glm::mat4(1.0f), glm::vec3(shape.center.x, 0, shape.center.z) + at) *
-                          turn * glm::scale(glm::mat4(1.0f), scale);
-      PushModel(model, m, rgba, 0.0f, nullptr);
+  const auto tileAt = [&](int i, int j) {
+    const float u = (static_cast<float>(i) + 0.5f) / static_cast<float>(nLong) * longSide - 0.5f * longSide;
+    const float w = (static_cast<float>(j) + 0.5f) / static_cast<float>(nShort) * shortSide - 0.5f * shortSide;
+    const glm::vec3 at = alongZ ? glm::vec3(w, bottom, u) : glm::vec3(u, bottom, w);
+    return world * glm::translate(glm::mat4(1.0f), glm::vec3(shape.center.x, 0, shape.center.z) + at) * turn *
+           glm::scale(glm::mat4(1.0f), scale);
+  };
+  const bool rows = ModelBatch::Repeats(model);
+  // Flat tiles go a row along the long side at a time: the batch draws a row as a few instances.
+  const glm::vec3 step = glm::vec3(tileAt(1, 0)[3] - tileAt(0, 0)[3]);
+  for (int j = 0; j < nShort; ++j) {
+    if (rows) {
+      PushRun(model, tileAt(0, j), step, nLong, rgba);
+      continue;
     }
+    for (int i = 0; i < nLong; ++i) PushModel(model, tileAt(i, j), rgba, 0.0f, nullptr);
+  }
+}
+
+void ShapeRenderer::PushRun(const Model& model, const glm::mat4& first, const glm::vec3& step, int tiles,
+                            const float rgba[4]) {
+  const glm::vec3 span = step * static_cast<float>(tiles - 1);
+  const glm::vec3 centre = glm::vec3(first * glm::vec4(0.5f * (model.lo + model.hi), 1.0f)) + 0.5f * span;
+  const float scale = std::max({glm::length(glm::vec3(first[0])), glm::length(glm::vec3(first[1])),
+                                glm::length(glm::vec3(first[2]))});
+  const float radius = 0.5f * (glm::length(model.hi - model.lo) * scale + glm::length(span)) + kShadowReach;
+  if (_camera && !_camera->Sees(centre, radius)) return;
+  _models.AddRun(model, first, step, tiles, rgba);
 }
 
 void ShapeRenderer::PushModel(const Model& model, const glm::mat4& world, const float rgba[4], float rim,

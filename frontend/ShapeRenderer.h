@@ -74,6 +74,8 @@ class ShapeRenderer {
   void AddShape(const GameObject& object, const class Shape& shape, const glm::mat4& world);
   void AddModel(const GameObject& object, const class Shape& shape, const Model& model, const glm::mat4& world);
   void PushModel(const Model& model, const glm::mat4& world, const float rgba[4], float rim, const CharacterPose* pose);
+  // `tiles` of `model` in a row, each `step` (world) past the one before; culled as a whole.
+  void PushRun(const Model& model, const glm::mat4& first, const glm::vec3& step, int tiles, const float rgba[4]);
   void AddLine(const class LineRenderer& line);
   void AddShadow(const glm::vec3& centre, float footprint);
   // [in] extent: the shape's world size, for culling and detail.
