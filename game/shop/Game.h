@@ -11,7 +11,9 @@
 // every component class, the tables, the content check (prefabs, level, tables against level;
 // see core/ContentCheck.h), the level (the game manager's start-up runs as it wakes), the
 // navigation mesh. Warnings of the check do not stop it: the game skips those items (and logs
-// each where it skips it); report() keeps them.
+// each where it skips it); report() keeps them. The start leaves out the check's walking rule
+// (ContentCheckShop.h: a mesh per state of the shop, for warnings the game never acts on);
+// `suds check-content` runs every rule.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -35,6 +37,10 @@ struct GameOptions {
   uint64_t seed = 1;
   std::string level = "shop";
   bool savesOffTheFrame = false;  // see GameSettings::SavesOffTheFrame
+  // The tables an earlier Start gave for the same content and level (Game::tables()): the content
+  // check is skipped and these are used. For runs that start one content many times (the save
+  // fuzzer); null: check the content and read the tables, as every real start does.
+  std::shared_ptr<const GameTables> checkedTables;
 };
 
 // Everything `suds check-content` reports for `contentDir` (empty: the shipped content).
@@ -54,6 +60,8 @@ class Game {
   bool Start();
   bool started() const { return _started; }
   const ContentReport& report() const { return _report; }
+  // The tables the game runs on, once started (null before).
+  std::shared_ptr<const GameTables> tables() const { return _tables; }
 
   // One frame of kFrameSeconds.
   void Tick();
@@ -73,6 +81,7 @@ class Game {
   GameOptions _options;
   std::unique_ptr<World> _world;
   ContentReport _report;
+  std::shared_ptr<const GameTables> _tables;
   bool _started = false;
   bool _shutDown = false;
 };
