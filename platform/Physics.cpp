@@ -173,15 +173,19 @@ void Physics::OnColliderDestroyed(Collider* c) {
 
 const WorldShape& Physics::ShapeAt(size_t i) const {
   CachedShape& cached = _shapes[i];
-  if (cached.step != _stepCount) {
-    cached.shape = ComputeWorldShape(*_colliders[i]);
-    cached.step = _stepCount;
+  const Collider& c = *_colliders[i];
+  const ShapeKey key{c.shape, c.center, c.size, c.radius, c.height};
+  const uint64_t revision = c.transform().revision();
+  if (!cached.computed || cached.revision != revision || !(cached.key == key)) {
+    cached.shape = ComputeWorldShape(c);
+    cached.key = key;
+    cached.revision = revision;
+    cached.computed = true;
   }
   return cached.shape;
 }
 
 void Physics::Step() {
-  ++_stepCount;
   _volumes.clear();
   _bodies.clear();
   _bodyShapes.clear();

@@ -21,7 +21,7 @@ glm::mat4 Transform::localToWorldMatrix() const {
 
 glm::vec3 Transform::position() const {
   const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition) : localPosition;
+  return p ? p->TransformPoint(localPosition) : localPosition.value();
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -31,7 +31,7 @@ void Transform::SetPosition(const glm::vec3& world) {
 
 glm::quat Transform::rotation() const {
   const Transform* p = parent();
-  return p ? p->rotation() * localRotation : localRotation;
+  return p ? p->rotation() * localRotation : localRotation.value();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -47,7 +47,7 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = 
 
 glm::vec3 Transform::lossyScale() const {
   const Transform* p = parent();
-  return p ? p->lossyScale() * localScale : localScale;
+  return p ? p->lossyScale() * localScale : localScale.value();
 }
 
 Transform::Pose Transform::WorldPose(const glm::vec3& local) const {
@@ -81,6 +81,20 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
   glm::vec3 v = glm::inverse(localRotation) * (inParent - localPosition);
   return {localScale.x != 0 ? v.x / localScale.x : 0.0f, localScale.y != 0 ? v.y / localScale.y : 0.0f,
           localScale.z != 0 ? v.z / localScale.z : 0.0f};
+}
+
+uint64_t Transform::revision() const {
+  // Reading marks this one and its unread parents read; the ones under it keep their marks.
+  _unread = false;
+  for (const Transform* p = parent(); p && p->_unread; p = p->parent()) p->_unread = false;
+  return _revision;
+}
+
+void Transform::Moved() {
+  if (_unread) return;  // already moved since the last read, and so has everything under it
+  _unread = true;
+  ++_revision;
+  for (GameObject* child : _owner->children()) child->transform().Moved();
 }
 
 glm::quat Transform::LookRotation(const glm::vec3& forward, const glm::vec3& up) {

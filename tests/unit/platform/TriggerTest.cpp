@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/constants.hpp>
+
 #include "platform/World.h"
 
 namespace suds {
@@ -93,6 +95,59 @@ TEST_F(TriggerTest, VolumeDeactivatedGetsOneLeaveThenSilenceDestroyedGetsNothing
   world.Tick(0.02f);
   Step();
   SUCCEED();  // the watcher is gone with its object; nothing may touch it
+}
+
+// World shapes are kept between steps while nothing moves: every way an object can move must
+// reach the shapes of the colliders on it and under it, or a trigger fires at the old place.
+TEST(TriggerShapes, FollowEveryWayAnObjectMoves) {
+  struct Scene {
+    GameObject *pad, *grand, *holder, *player;
+    Collider* padBox;
+  };
+  struct Case {
+    const char* what;
+    void (*move)(Scene&);
+  };
+  const Case cases[] = {
+      {"holder moved", [](Scene& s) { s.holder->transform().localPosition = {-5, 0, 0}; }},
+      {"holder moved by +=", [](Scene& s) { s.holder->transform().localPosition += {-10, 0, 0}; }},
+      {"grandparent moved", [](Scene& s) { s.grand->transform().localPosition = {-10, 0, 0}; }},
+      {"holder turned half round",
+       [](Scene& s) { s.holder->transform().localRotation = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)); }},
+      {"holder mirrored", [](Scene& s) { s.holder->transform().localScale = {-1, 1, 1}; }},
+      {"player re-parented in place",
+       [](Scene& s) {
+         GameObject* other = s.pad->world().CreateObject("other");
+         other->transform().localPosition = {-5, 0, 0};
+         s.player->SetParent(other, false);
+       }},
+      {"pad moved", [](Scene& s) { s.pad->transform().localPosition = {10, 0, 0}; }},
+      {"pad grown", [](Scene& s) { s.padBox->size = {22, 1, 2}; }},
+  };
+  for (const Case& c : cases) {
+    World world;
+    Scene s{};
+    s.pad = world.CreateObject("pad");
+    s.padBox = s.pad->AddComponent<Collider>();
+    s.padBox->isTrigger = true;
+    s.padBox->size = {2, 1, 2};
+    auto* watcher = s.pad->AddComponent<Watcher>();
+    s.grand = world.CreateObject("grand");
+    s.holder = world.CreateObject("holder", s.grand);
+    s.holder->transform().localPosition = {5, 0, 0};
+    s.player = world.CreateObject("player", s.holder);
+    s.player->transform().localPosition = {5, 0, 0};  // at x = 10, well clear of the pad
+    auto* body = s.player->AddComponent<Collider>();
+    body->isBody = true;
+    body->shape = ColliderShape::Sphere;
+    body->radius = 0.4f;
+    world.Tick(0.02f);
+    world.Tick(0.02f);
+    ASSERT_TRUE(watcher->events.empty()) << c.what;
+    c.move(s);
+    world.Tick(0.02f);
+    EXPECT_EQ(watcher->events, (Events{"enter player"})) << c.what;
+  }
 }
 
 TEST(TriggerShapes, OverlapTests) {
