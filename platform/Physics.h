@@ -111,6 +111,10 @@ class Physics {
   // Per step scratch: this step's volumes and active bodies with their shapes.
   std::vector<Collider*> _volumes, _bodies;
   std::vector<const WorldShape*> _bodyShapes;
+  struct Bounds {
+    glm::vec3 min, max;
+  };
+  std::vector<Bounds> _bodyBounds;
   std::vector<size_t> _volumeIndex;
 };
 
