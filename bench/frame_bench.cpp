@@ -3,17 +3,26 @@
 // in stacks on the counters' and machines' spots, 400 notes of money in piles), rendered
 // offscreen at 1280x720 (SDL's offscreen driver; llvmpipe when no GPU is present).
 //
+//   build/rel/bench/frame_bench
+//
 // Reports per frame: median_ms (the 60 FPS target is 16.7 ms) and draws (the target is <= 40),
 // counted as the renderer's instanced batches plus ImGui's draw commands. A frame here is the
 // whole picture (scene, world labels, HUD) finished with glFinish, without the game's tick.
+// On a shared machine the wall time follows the load; two CPU figures do not as much:
+// main_cpu_ms, the drawing thread's own (the frame's work and the driver's vertex stage, which
+// runs on it), and all_cpu_ms, the whole process's (the rasteriser's threads too).
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "shop/Game.h"
@@ -31,6 +40,19 @@ namespace suds {
 namespace {
 
 namespace fs = std::filesystem;
+
+// CPU time of `clock`, in ms (see the header comment for the two used).
+double CpuMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 // A stand-in customer: a capsule with a head, walking, with a demand bubble over it.
 void AddCustomer(World& world, glm::vec3 at, int i) {
@@ -73,51 +95,107 @@ void Crowd(Game& game) {
                                       -4.0f + static_cast<float>((i / 8) % 5) * 0.2f};
 }
 
-void BM_Frame(benchmark::State& state) {
-  const fs::path dataDir = fs::temp_directory_path() / ("suds_frame_bench_" + std::to_string(::getpid()));
-  fs::create_directories(dataDir);
-  {
+// The crowded shop with its window and renderer, ready to draw.
+struct CrowdedShop {
+  fs::path dataDir = fs::temp_directory_path() / ("suds_frame_bench_" + std::to_string(::getpid()));
+  std::unique_ptr<Game> game;
+  std::unique_ptr<Window> window;
+  FrameRenderer renderer;
+  PlayerSettings settings;
+
+  // False when there is no offscreen context or the shop does not start.
+  bool Open() {
+    fs::create_directories(dataDir);
     GameOptions options;
     options.dataDir = dataDir;
-    Game game(options);
+    game = std::make_unique<Game>(options);
     WindowOptions wo;
     wo.offscreen = true;
     wo.audio = false;
-    std::unique_ptr<Window> window = Window::Open(wo);
-    if (!window || !game.Start()) {
-      state.SkipWithError("no offscreen context, or the shop did not start");
-      fs::remove_all(dataDir);
-      return;
-    }
-    game.RunSeconds(2);
-    Crowd(game);
-    game.Tick();
-    FrameRenderer renderer;
-    renderer.Init(ModelFolder(game));
-    PlayerSettings settings;
-    FrameStats stats;
-    std::vector<double> ms;
-    for (auto _ : state) {
-      const auto t0 = std::chrono::steady_clock::now();
-      stats = renderer.Render(*window, game.world(), settings);
-      glFinish();
-      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-      window->Swap();
-    }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
-    state.counters["draws"] = stats.draws();
-    state.counters["scene_draws"] = stats.sceneDraws;
-    state.counters["instances"] = stats.instances;
-    game.Shutdown();
+    window = Window::Open(wo);
+    if (!window || !game->Start()) return false;
+    game->RunSeconds(2);
+    Crowd(*game);
+    game->Tick();
+    renderer.Init(ModelFolder(*game));
+    return true;
   }
-  fs::remove_all(dataDir);
+  ~CrowdedShop() {
+    if (game) game->Shutdown();
+    game.reset();
+    window.reset();
+    fs::remove_all(dataDir);
+  }
+};
+
+// Resident memory of this process.
+double ResidentMb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void BM_Frame(benchmark::State& state) {
+  CrowdedShop shop;
+  if (!shop.Open()) {
+    state.SkipWithError("no offscreen context, or the shop did not start");
+    return;
+  }
+  FrameStats stats;
+  std::vector<double> ms, cpu, all;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = CpuMs(CLOCK_THREAD_CPUTIME_ID), p0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    stats = shop.renderer.Render(*shop.window, shop.game->world(), shop.settings);
+    glFinish();
+    cpu.push_back(CpuMs(CLOCK_THREAD_CPUTIME_ID) - c0);
+    all.push_back(CpuMs(CLOCK_PROCESS_CPUTIME_ID) - p0);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    shop.window->Swap();
+  }
+  state.counters["median_ms"] = Median(ms);
+  state.counters["main_cpu_ms"] = Median(cpu);
+  state.counters["all_cpu_ms"] = Median(all);
+  state.counters["draws"] = stats.draws();
+  state.counters["scene_draws"] = stats.sceneDraws;
+  state.counters["instances"] = stats.instances;
 }
 BENCHMARK(BM_Frame)->Iterations(200)->Unit(benchmark::kMillisecond);
 
+// Window memory: the crowded shop played and drawn as the window does it (a game tick, the
+// picture, the swap) for 60 s of wall time. Reports the resident size after the first second
+// (rss_start_mb) and at the end (rss_end_mb); flat and <= 150 MB is the target.
+void BM_WindowMemory(benchmark::State& state) {
+  CrowdedShop shop;
+  if (!shop.Open()) {
+    state.SkipWithError("no offscreen context, or the shop did not start");
+    return;
+  }
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    double start = 0;
+    int frames = 0;
+    for (double seconds = 0; seconds < 60.0;
+         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), ++frames) {
+      shop.game->Tick();
+      shop.renderer.Render(*shop.window, shop.game->world(), shop.settings);
+      shop.window->Swap();
+      if (start == 0 && seconds >= 1.0) start = ResidentMb();
+    }
+    state.counters["rss_start_mb"] = start;
+    state.counters["rss_end_mb"] = ResidentMb();
+    state.counters["frames"] = frames;
+  }
+}
+BENCHMARK(BM_WindowMemory)->Iterations(1)->Unit(benchmark::kSecond);
+
 // Window start: opening the window, building the renderer (shaders, every model, the shadow
-// map) and drawing the first frame of the started shop, finished with glFinish. The target is
-// <= 150 ms.
+// map) and drawing the first frame of the started shop, finished with glFinish, with no shader
+// cache (as on a player's first start; Mesa's drivers read these at context creation). The
+// target is <= 150 ms.
 void BM_WindowStart(benchmark::State& state) {
   const fs::path dataDir = fs::temp_directory_path() / ("suds_start_bench_" + std::to_string(::getpid()));
   fs::create_directories(dataDir);
@@ -130,6 +208,7 @@ void BM_WindowStart(benchmark::State& state) {
       fs::remove_all(dataDir);
       return;
     }
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     PlayerSettings settings;
     std::vector<double> ms;
     for (auto _ : state) {
@@ -148,8 +227,8 @@ void BM_WindowStart(benchmark::State& state) {
       glFinish();
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+    unsetenv("MESA_SHADER_CACHE_DISABLE");
+    state.counters["median_ms"] = Median(ms);
     game.Shutdown();
   }
   fs::remove_all(dataDir);

@@ -7,11 +7,8 @@
 
 #include <imgui.h>
 
-#include "carry/PlayerController.h"
 #include "frontend/SceneCamera.h"
 #include "frontend/WidgetLook.h"
-#include "machines/MachineCell.h"
-#include "platform/World.h"
 #include "presentation/NumberTool.h"
 
 namespace suds {
@@ -63,43 +60,26 @@ void Age(std::vector<T>& items, float dt, float life) {
 
 }  // namespace
 
-void Feedback::WatchPurse(World& world) {
-  GameObject* playerObject = world.FindWithTag("Player");
-  PlayerController* player = playerObject ? playerObject->GetComponent<PlayerController>() : nullptr;
-  if (!player) return;
-  const double money = player->GetMoneyAmount();
-  if (_lastMoney >= 0 && money > _lastMoney) {
-    const int gain = static_cast<int>(money - _lastMoney);
-    const glm::vec3 head = playerObject->transform().position() + glm::vec3(0, 2.3f, 0);
-    if (!_popups.empty() && _popups.back().age < kMergeSeconds) {
-      _popups.back().amount += gain;
-      _popups.back().at = head;
-    } else {
-      _popups.push_back({head, gain, 0});
-    }
+void Feedback::Answer(const ShopEvent& e) {
+  switch (e.kind) {
+    case ShopEvent::Kind::MoneyIn:
+      if (!_popups.empty() && _popups.back().age < kMergeSeconds) {
+        _popups.back().amount += e.amount;
+        _popups.back().at = e.at;
+      } else {
+        _popups.push_back({e.at, e.amount, 0});
+      }
+      break;
+    case ShopEvent::Kind::MachineOpened:
+    case ShopEvent::Kind::AreaOpened: _bursts.push_back({e.at, 0}); break;
+    case ShopEvent::Kind::Purchase: break;
   }
-  _lastMoney = money;
 }
 
-void Feedback::WatchMachines(World& world) {
-  std::vector<MachineCell*> machines;
-  world.FindObjectsOfType(machines, true);
-  for (const MachineCell* m : machines) {
-    const bool active = m->LockState() == MachineLockState::Active;
-    auto [it, fresh] = _active.try_emplace(m, active);
-    // Machines active when first seen (loaded from the save, the first area) open no burst.
-    if (!fresh && active && !it->second && _machinesSeen) _bursts.push_back({m->transform().position() + glm::vec3(0, 0.8f, 0), 0});
-    it->second = active;
-  }
-  _machinesSeen = true;
-  if (_active.size() > machines.size() * 2 + 16) _active.clear();  // destroyed machines' entries
-}
-
-void Feedback::Draw(World& world, const SceneCamera& camera, float s, float dt) {
+void Feedback::Draw(const std::vector<ShopEvent>& events, const SceneCamera& camera, float s, float dt) {
   Age(_popups, dt, kPopupSeconds);
   Age(_bursts, dt, kBurstSeconds);
-  WatchPurse(world);
-  WatchMachines(world);
+  for (const ShopEvent& e : events) Answer(e);
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
   for (const Burst& b : _bursts) DrawBurst(dl, camera, b, s);
   for (const Popup& p : _popups) DrawPopup(dl, camera, p, s);

@@ -3,24 +3,23 @@
 // from the player when money lands in the purse, and a burst of confetti with a widening ring
 // where a machine or an area opens. Read WorldLabels.h first (it owns one and draws it).
 //
-// It watches the world from frame to frame (the purse, each machine's lock state); it changes
-// nothing in it. Times are the frame times ImGui is given (real seconds), so a paused game's
-// effects still finish.
-#include <unordered_map>
+// It answers what ShopWatch saw this frame (ShopWatch.h); it changes nothing in the world. Times
+// are the frame times ImGui is given (real seconds), so a paused game's effects still finish.
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "frontend/ShopWatch.h"
+
 namespace suds {
 
-class World;
 struct SceneCamera;
-class MachineCell;
 
 class Feedback {
  public:
-  // [in] dt: real seconds since the last frame. [in] uiScale: HUD scale.
-  void Draw(World& world, const SceneCamera& camera, float uiScale, float dt);
+  // [in] events: this frame's, from ShopWatch. [in] dt: real seconds since the last frame.
+  // [in] uiScale: HUD scale.
+  void Draw(const std::vector<ShopEvent>& events, const SceneCamera& camera, float uiScale, float dt);
 
   // [SECTION] For tests
   struct Popup {
@@ -36,12 +35,8 @@ class Feedback {
   const std::vector<Burst>& bursts() const { return _bursts; }
 
  private:
-  void WatchPurse(World& world);
-  void WatchMachines(World& world);
+  void Answer(const ShopEvent& e);
 
-  double _lastMoney = -1;  // below 0: not read yet
-  std::unordered_map<const MachineCell*, bool> _active;
-  bool _machinesSeen = false;
   std::vector<Popup> _popups;
   std::vector<Burst> _bursts;
 };

@@ -19,7 +19,8 @@ FrameStats FrameRenderer::Render(Window& window, World& world, PlayerSettings& s
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   const SceneCamera camera = SceneCamera::FromWorld(world, size.x, size.y);
-  _motion.Collect(world);
+  const std::vector<ShopEvent>& events = _watch.Look(world);
+  _motion.Collect(world, events);
   _shapes.Collect(world, _motion, camera);
   FrameStats stats;
   stats.sceneDraws = _shapes.Draw(camera);
@@ -27,7 +28,7 @@ FrameStats FrameRenderer::Render(Window& window, World& world, PlayerSettings& s
 
   window.BeginUiFrame();
   SetIconSource(&Resources::Of(world));
-  _labels.Draw(world, camera, window.uiScale());
+  _labels.Draw(world, camera, window.uiScale(), events);
   _hud.Draw(world, settings, window.uiScale());
   stats.uiDraws = window.EndUiFrame();
   return stats;

@@ -6,6 +6,7 @@
 #include "frontend/Hud.h"
 #include "frontend/Motion.h"
 #include "frontend/ShapeRenderer.h"
+#include "frontend/ShopWatch.h"
 #include "frontend/WorldLabels.h"
 
 namespace suds {
@@ -28,8 +29,12 @@ class FrameRenderer {
   // Draws the frame into the back buffer; the caller reads pixels and/or swaps.
   FrameStats Render(Window& window, World& world, PlayerSettings& settings);
   Hud& hud() { return _hud; }
+  // What the last Render saw change in the shop (the window answers with sound and vibration).
+  const std::vector<ShopEvent>& events() const { return _watch.events(); }
+  const MotionMap& motion() const { return _motion; }
 
  private:
+  ShopWatch _watch;
   ShapeRenderer _shapes;
   MotionMap _motion;
   WorldLabels _labels;

@@ -7,12 +7,16 @@
 
 #include <algorithm>
 
+#include "core/GameSettings.h"
 #include "save/SaveSystem.h"
 #include "shop/Game.h"
+#include "frontend/Haptics.h"
 #include "frontend/MusicLoop.h"
 #include "frontend/PointerFeed.h"
 #include "frontend/SceneCamera.h"
 #include "frontend/SdlAudioDevice.h"
+#include "frontend/SettingsFile.h"
+#include "frontend/ShopAnswers.h"
 #include "frontend/WebBridge.h"
 #include "platform/AudioDevice.h"
 #include "platform/Log.h"
@@ -42,6 +46,23 @@ class SettingsApplier {
   PlayerSettings _last;
   bool _applied = false;
 };
+
+// Plays `clip` once on the window's own source of the world's audio output (silent without a
+// device; the device applies the mute switch and the volume).
+void PlayWindowClip(World& world, AudioSourceId source, const char* clip) {
+  AudioOutput& out = world.Singleton<AudioOutput>();
+  AudioDevice* device = out.device();
+  if (!device) return;
+  AudioClipPtr found = out.FindClip(clip);
+  if (!found) return;
+  AudioPlayRequest request;
+  request.source = source;
+  request.sourceName = "Window";
+  request.clip = std::move(found);
+  request.oneShot = true;
+  request.time = world.time().time;
+  device->Play(request);
+}
 
 // The player turns away: focus lost, minimised, or the app sent to the background (phones).
 bool LeavesThePlayer(const SDL_Event& e) {
@@ -74,6 +95,12 @@ class WindowLoop {
 #ifdef __EMSCRIPTEN__
     _renderer.hud().SetSaveTools(&DrawWebSaveTools);
 #endif
+    World& world = game.world();
+    _settingsFile = world.Singleton<GameSettings>().ResolvedDataFolder() / kSettingsFileName;
+    _settings.canVibrate = _haptics.available();
+    _settings = ReadPlayerSettings(_settingsFile, _settings);
+    _kept = _settings;
+    _windowSource = world.Singleton<AudioOutput>().NextSourceId();
   }
   WindowLoop(const WindowLoop&) = delete;
   WindowLoop& operator=(const WindowLoop&) = delete;
@@ -88,7 +115,10 @@ class WindowLoop {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;
-      if (LeavesThePlayer(e)) FlushGameSaveData();  // the last save is on disk before we may be ended
+      if (LeavesThePlayer(e)) {  // the last save and the settings are on disk before we may be ended
+        FlushGameSaveData();
+        KeepSettings();
+      }
       // A hidden window (a phone's app switch, a browser tab left) stops the game at the pause card.
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_HIDDEN) _renderer.hud().Pause(world);
       const bool uiWants = _window->ProcessUiEvent(e);
@@ -104,13 +134,19 @@ class WindowLoop {
     _renderer.Render(*_window, world, _settings);
     // Paused (by the player or by a hidden window): the last save is on disk.
     if (_renderer.hud().paused() && !wasPaused) FlushGameSaveData();
+    if (!_renderer.hud().paused() && wasPaused) KeepSettings();  // the settings card was closed
     _applier.Apply(_settings, *_window, world, _audio.get(), _music);
+    _answers.Give(
+        _renderer.events(), static_cast<double>(now) / static_cast<double>(SDL_GetPerformanceFrequency()),
+        _settings.vibration && _settings.canVibrate, [this](int ms) { _haptics.Buzz(ms); },
+        [this, &world](const char* clip) { PlayWindowClip(world, _windowSource, clip); });
     _window->Swap();
     return running;
   }
 
   void Close() {
     World& world = _game.world();
+    KeepSettings();
     _renderer.hud().Resume(world);
     // Sounds stop with the device, before the game's objects go.
     world.Singleton<AudioOutput>().SetDevice(nullptr);
@@ -122,7 +158,18 @@ class WindowLoop {
   FrameRenderer _renderer;
   std::shared_ptr<SdlAudioDevice> _audio;
   MusicLoop _music;  // after the device it plays on: it stops before the device closes
+  // Writes the kept settings when they changed since they were read or last written.
+  void KeepSettings() {
+    if (!KeptSettingsDiffer(_settings, _kept)) return;
+    if (WritePlayerSettings(_settingsFile, _settings)) _kept = _settings;
+  }
+
+  Haptics _haptics;
   PlayerSettings _settings;
+  PlayerSettings _kept;  // as the settings file holds them
+  std::filesystem::path _settingsFile;
+  ShopAnswers _answers;
+  AudioSourceId _windowSource = 0;
   SettingsApplier _applier;
   PointerFeed _pointer;
   Uint64 _last = SDL_GetPerformanceCounter();

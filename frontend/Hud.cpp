@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <map>
@@ -583,6 +584,29 @@ void SwitchRow(const char* id, const char* icon, const char* words, bool& on, fl
   dl->AddCircleFilled(knobCentre, 13 * s, IM_COL32_WHITE);
 }
 
+// The volume row: a track as tall as a switch row, dragged by a round knob, with the volume
+// written on it. [in,out] volume: 0..1, shown and dragged as a whole percent.
+void VolumeRow(float& volume, float s) {
+  const float height = Target() * 1.2f;
+  ImGui::PushStyleColor(ImGuiCol_FrameBg, kRowFill);
+  ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, IM_COL32(228, 234, 242, 255));
+  ImGui::PushStyleColor(ImGuiCol_FrameBgActive, IM_COL32(218, 226, 236, 255));
+  ImGui::PushStyleColor(ImGuiCol_SliderGrab, kGo);
+  ImGui::PushStyleColor(ImGuiCol_SliderGrabActive, kGo);
+  ImGui::PushStyleColor(ImGuiCol_Text, kInk);
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {14 * s, std::max(0.0f, (height - ImGui::GetFontSize()) * 0.5f)});
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 16 * s);
+  ImGui::PushStyleVar(ImGuiStyleVar_GrabMinSize, 30 * s);
+  ImGui::PushStyleVar(ImGuiStyleVar_GrabRounding, 14 * s);
+  ImGui::SetNextItemWidth(-1);
+  int percent = VolumePercent(volume);
+  if (ImGui::SliderInt("##volume", &percent, 0, 100, "Volume %d%%", ImGuiSliderFlags_AlwaysClamp))
+    volume = static_cast<float>(percent) / 100.0f;
+  NoteTapTarget();
+  ImGui::PopStyleVar(4);
+  ImGui::PopStyleColor(6);
+}
+
 }  // namespace
 
 void Hud::DrawSettings(World& world, PlayerSettings& settings, float s) {
@@ -617,8 +641,7 @@ void Hud::DrawSettings(World& world, PlayerSettings& settings, float s) {
   SwitchRow("music", hud_icon::kMusic, "Music", settings.music, s);
   if (settings.canVibrate) SwitchRow("vibration", hud_icon::kVibrate, "Vibration", settings.vibration, s);
   ImGui::BeginDisabled(!settings.sound && !settings.music);
-  ImGui::SetNextItemWidth(-1);
-  ImGui::SliderFloat("##volume", &settings.volume, 0.0f, 1.0f, "Volume %.0f%%", ImGuiSliderFlags_AlwaysClamp);
+  VolumeRow(settings.volume, s);
   ImGui::EndDisabled();
   if (settings.canFullscreen) SwitchRow("fullscreen", hud_icon::kShop, "Fullscreen", settings.fullscreen, s);
   if (_saveTools) {
@@ -632,6 +655,8 @@ void Hud::DrawSettings(World& world, PlayerSettings& settings, float s) {
   ImGui::End();
   PopCardStyle();
 }
+
+int VolumePercent(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * 100.0f)); }
 
 std::vector<ScreenRect> Hud::tapTargets() const { return TapTargets(); }
 

@@ -50,6 +50,9 @@ struct PlayerSettings {
   bool canFullscreen = true;
 };
 
+// The volume as the settings card shows it: a whole percent of `volume` (0..1, clamped).
+int VolumePercent(float volume);
+
 class Hud {
  public:
   // [in,out] world: buttons pressed here run the game's handlers. [in,out] settings: the

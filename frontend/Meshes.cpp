@@ -15,9 +15,10 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 // Around and down: full detail for shapes seen big, low for those a few dozen pixels across,
-// where the extra triangles cost setup time on a software rasteriser and show nothing.
-constexpr int kSegments[kMeshDetailCount] = {20, 12};
-constexpr int kRings[kMeshDetailCount] = {12, 8};
+// where the extra triangles cost setup time on a software rasteriser and show nothing. Light
+// is worked out per vertex, so even the low mesh keeps rings enough for a round highlight.
+constexpr int kSegments[kMeshDetailCount] = {16, 10};
+constexpr int kRings[kMeshDetailCount] = {10, 6};
 
 MeshData Box() {
   MeshData m;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <span>
 #include <string>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -31,15 +30,13 @@ layout(location = 4) in vec4 iTint;
 layout(location = 5) in vec4 iChunk;
 uniform highp sampler2D uVerts;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vColor;
-out float vRim;
+out vec3 vAmbient;
+out vec3 vSun;
+out vec4 vLight;  // xyz: shadow map coordinates; w: alpha
 void main() {
-  vNormal = vec3(0.0, 1.0, 0.0);
-  vWorld = vec3(0.0);
-  vColor = vec4(0.0);
-  vRim = 0.0;
+  vAmbient = vec3(0.0);
+  vSun = vec3(0.0);
+  vLight = vec4(0.0);
   if (float(gl_VertexID) >= iChunk.y) {  // past this chunk's end: a point outside the view
     gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
     return;
@@ -55,24 +52,22 @@ void main() {
   mat3 m = mat3(model);
   // Rotation times scale: dividing by the squared scales is the inverse transpose.
   vec3 s2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
-  vNormal = m * (b.xyz / s2);
-  vWorld = world.xyz;
+  vec3 n = normalize(m * (b.xyz / s2));
   int pc = int(a.w);
   vec3 own = vec3(float((pc >> 16) & 255), float((pc >> 8) & 255), float(pc & 255)) / 255.0;
-  vColor = vec4(own * mix(vec3(1.0), iTint.rgb, b.w), iTint.a);
-  vRim = iChunk.z;
+  Light(own * mix(vec3(1.0), iTint.rgb, b.w), n, world.xyz, iChunk.z, vAmbient, vSun, vLight.xyz);
+  vLight.w = iTint.a;
 #endif
 }
 )";
 
 const char* kLitFragmentBody = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
-in float vRim;
+in vec3 vAmbient;
+in vec3 vSun;
+in vec4 vLight;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(Shade(vColor.rgb, normalize(vNormal), vWorld, vRim), vColor.a);
+  fragColor = vec4(Lit(vAmbient, vSun, vLight.xyz), vLight.w);
 }
 )";
 
@@ -90,14 +85,17 @@ float PackColour(const glm::vec3& c) {
 
 ModelBatch::~ModelBatch() {
   if (_vertexTexture) glDeleteTextures(1, &_vertexTexture);
-  if (_instanceBuffer) glDeleteBuffers(1, &_instanceBuffer);
-  if (_vao) glDeleteVertexArrays(1, &_vao);
+  for (Batch& b : _batches) {
+    if (b.buffer) glDeleteBuffers(1, &b.buffer);
+    if (b.vao) glDeleteVertexArrays(1, &b.vao);
+  }
+  if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
 }
 
 bool ModelBatch::Init(const ModelLibrary& library) {
-  const std::string vertex = std::string("#version 330 core\n") + kVertexBody;
+  const std::string vertex = std::string("#version 330 core\n") + ShadowMap::VertexLightGlsl() + kVertexBody;
   const std::string depthVertex = std::string("#version 330 core\n#define DEPTH_ONLY\n") + kVertexBody;
-  const std::string fragment = std::string("#version 330 core\n") + ShadowMap::ShadeGlsl() + kLitFragmentBody;
+  const std::string fragment = std::string("#version 330 core\n") + ShadowMap::FragmentLightGlsl() + kLitFragmentBody;
   const bool lit = _lit.Build("model", vertex.c_str(), fragment.c_str());
   const bool depth = _depth.Build("model depth", depthVertex.c_str(), kDepthFragment);
   const std::vector<ModelVertex>& v = library.vertices();
@@ -118,21 +116,55 @@ bool ModelBatch::Init(const ModelLibrary& library) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, 0);
 
-  glGenVertexArrays(1, &_vao);
-  glGenBuffers(1, &_instanceBuffer);
-  glBindVertexArray(_vao);
-  glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-  for (GLuint loc = 0; loc < 6; ++loc) {
-    glEnableVertexAttribArray(loc);
-    glVertexAttribDivisor(loc, 1);
+  const std::vector<uint32_t>& indices = library.indices();
+  if (!indices.empty()) glGenBuffers(1, &_indexBuffer);
+  const bool flat[kListCount] = {false, false, true, true, true, true};  // which lists do not cast
+  for (int l = 0; l < kListCount; ++l) {
+    Batch& b = NewBatch();
+    if (l == 0 && _indexBuffer)  // bound to the first batch's vertex array, as every one binds it
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                   indices.data(), GL_STATIC_DRAW);
+    b.vertices = l % 2 == 0 ? kSmallChunk : kLargeChunk;
+    b.casts = !flat[l];
+    b.clear = l == ClearSmall || l == ClearLarge;
+  }
+  // In name order, so that every run draws the solids in the same order.
+  std::vector<const Model*> solids;
+  for (const auto& [name, model] : library.models())
+    if (model.indexCount > 0) solids.push_back(&model);
+  std::sort(solids.begin(), solids.end(), [](const Model* a, const Model* b) { return a->name < b->name; });
+  for (const Model* m : solids) {
+    _solidBatch[m] = _batches.size();
+    for (bool clear : {false, true}) {
+      Batch& b = NewBatch();
+      b.solid = m;
+      b.clear = clear;
+      b.casts = !clear && m->hi.y - m->lo.y >= kFlatHeight;
+    }
   }
   glBindVertexArray(0);
   _ready = true;
   return true;
 }
 
+ModelBatch::Batch& ModelBatch::NewBatch() {
+  Batch& b = _batches.emplace_back();
+  glGenVertexArrays(1, &b.vao);
+  glGenBuffers(1, &b.buffer);
+  glBindVertexArray(b.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, b.buffer);
+  for (GLuint loc = 0; loc < 6; ++loc) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(ModelInstance),
+                          reinterpret_cast<const void*>(static_cast<size_t>(loc) * 4 * sizeof(float)));
+    glVertexAttribDivisor(loc, 1);
+  }
+  if (_indexBuffer) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+  return b;
+}
+
 void ModelBatch::Clear() {
-  for (auto& l : _lists) l.clear();
+  for (Batch& b : _batches) b.instances.clear();
 }
 
 void ModelBatch::Add(const Model& model, const glm::mat4& world, const float rgba[4], float rim,
@@ -162,50 +194,50 @@ void ModelBatch::Add(const Model& model, const glm::mat4& world, const float rgb
       const List list = clear   ? (large ? ClearLarge : ClearSmall)
                         : casts ? (large ? CastLarge : CastSmall)
                                 : (large ? ShowLarge : ShowSmall);
-      _lists[list].push_back(inst);
+      _batches[list].instances.push_back(inst);
       done += take;
       if (lowDetail) break;
     }
   }
 }
 
+void ModelBatch::AddSolid(const Model& solid, const glm::mat4& world, const float rgba[4]) {
+  auto it = _solidBatch.find(&solid);
+  if (!_ready || it == _solidBatch.end()) return;
+  ModelInstance inst{};
+  std::memcpy(inst.model, glm::value_ptr(world), sizeof inst.model);
+  std::memcpy(inst.tint, rgba, sizeof inst.tint);
+  inst.chunk[0] = static_cast<float>(solid.nodes.front().first);
+  inst.chunk[1] = static_cast<float>(solid.nodes.front().count);
+  _batches[it->second + (rgba[3] < 1.0f ? 1 : 0)].instances.push_back(inst);
+}
+
 void ModelBatch::Upload() {
   if (!_ready) return;
-  size_t total = 0;
-  for (int l = 0; l < kListCount; ++l) {
-    _offsets[static_cast<size_t>(l)] = total;
-    total += _lists[static_cast<size_t>(l)].size();
+  for (Batch& b : _batches) {
+    if (b.instances.empty()) continue;
+    glBindBuffer(GL_ARRAY_BUFFER, b.buffer);
+    const size_t bytes = b.instances.size() * sizeof(ModelInstance);
+    // Grow when the frame outgrows the store, else overwrite in place.
+    if (bytes > b.capacity) {
+      b.capacity = std::max(bytes, b.capacity * 2);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), b.instances.data());
   }
-  if (total == 0) return;
-  glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-  const size_t bytes = total * sizeof(ModelInstance);
-  // Orphan when the frame outgrows the store, else overwrite in place.
-  if (bytes > _instanceCapacity) {
-    _instanceCapacity = std::max(bytes, _instanceCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr, GL_STREAM_DRAW);
-  }
-  for (int l = 0; l < kListCount; ++l) {
-    const auto& list = _lists[static_cast<size_t>(l)];
-    if (list.empty()) continue;
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(_offsets[static_cast<size_t>(l)] * sizeof(ModelInstance)),
-                    static_cast<GLsizeiptr>(list.size() * sizeof(ModelInstance)), list.data());
-  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void ModelBatch::PointInstances(size_t firstInstance) {
-  glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-  const size_t base = firstInstance * sizeof(ModelInstance);
-  for (GLuint loc = 0; loc < 6; ++loc)
-    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(ModelInstance),
-                          reinterpret_cast<const void*>(base + loc * 4 * sizeof(float)));
-}
-
-int ModelBatch::DrawList(List list, int vertices) {
-  const auto& l = _lists[static_cast<size_t>(list)];
-  if (l.empty()) return 0;
-  glBindVertexArray(_vao);
-  PointInstances(_offsets[static_cast<size_t>(list)]);
-  glDrawArraysInstanced(GL_TRIANGLES, 0, vertices, static_cast<GLsizei>(l.size()));
+int ModelBatch::DrawBatch(const Batch& b) {
+  if (b.instances.empty()) return 0;
+  const auto count = static_cast<GLsizei>(b.instances.size());
+  glBindVertexArray(b.vao);
+  if (b.solid)
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.solid->indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<size_t>(b.solid->firstIndex) * sizeof(uint32_t)),
+                            count);
+  else
+    glDrawArraysInstanced(GL_TRIANGLES, 0, b.vertices, count);
   glBindVertexArray(0);
   return 1;
 }
@@ -217,16 +249,16 @@ int ModelBatch::DrawDepth(const glm::mat4& lightViewProj) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, _vertexTexture);
   glUniform1i(_depth.Uniform("uVerts"), 0);
-  return DrawList(CastSmall, kSmallChunk) + DrawList(CastLarge, kLargeChunk);
+  int draws = 0;
+  for (const Batch& b : _batches)
+    if (b.casts) draws += DrawBatch(b);
+  return draws;
 }
 
 int ModelBatch::Draw(const glm::mat4& viewProj, const ShadowMap& shadows, const glm::vec3& eye, bool translucent) {
   if (!_ready) return 0;
-  static constexpr std::array<List, 4> kOpaque{CastSmall, CastLarge, ShowSmall, ShowLarge};
-  static constexpr std::array<List, 2> kClear{ClearSmall, ClearLarge};
-  const std::span<const List> lists = translucent ? std::span<const List>(kClear) : std::span<const List>(kOpaque);
   bool any = false;
-  for (List l : lists) any = any || !_lists[l].empty();
+  for (const Batch& b : _batches) any = any || (b.clear == translucent && !b.instances.empty());
   if (!any) return 0;
   glUseProgram(_lit.id());
   glUniformMatrix4fv(_lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -235,13 +267,14 @@ int ModelBatch::Draw(const glm::mat4& viewProj, const ShadowMap& shadows, const 
   glUniform1i(_lit.Uniform("uVerts"), 0);
   shadows.Bind(_lit, 1, eye);
   int draws = 0;
-  for (List l : lists) draws += DrawList(l, l == CastSmall || l == ShowSmall || l == ClearSmall ? kSmallChunk : kLargeChunk);
+  for (const Batch& b : _batches)
+    if (b.clear == translucent) draws += DrawBatch(b);
   return draws;
 }
 
 int ModelBatch::instanceCount() const {
   size_t n = 0;
-  for (const auto& l : _lists) n += l.size();
+  for (const Batch& b : _batches) n += b.instances.size();
   return static_cast<int>(n);
 }
 

@@ -10,12 +10,17 @@
 //   instanced draw per chunk size and material covers every model: two or three draws for the
 //   whole shop, and the same two for its shadows. Only GL features WebGL2 has: texelFetch of
 //   an RGBA32F texture, gl_VertexID, instanced arrays.
+//   The plain solids (SolidModels.h) are round and would cost five times their vertices as
+//   flat triangles: they keep their shared vertices and are drawn indexed, one instanced draw
+//   per solid in use (gl_VertexID is then the index). Every batch has a buffer of its own, read
+//   from its start, so that the driver sees one vertex layout and builds one vertex program.
 //
 // [SECTION] Per frame
 //   Clear(); Add() for each model in view; Upload() once; DrawDepth() into the shadow map;
 //   Draw() opaque, then Draw() translucent with blending on.
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -58,6 +63,8 @@ class ModelBatch {
   // for models a few pixels across, where the small solids would not show.
   void Add(const Model& model, const glm::mat4& world, const float rgba[4], float rim, const CharacterPose* pose,
            bool lowDetail = false);
+  // An indexed solid of the library (Model::indexCount > 0); it casts a shadow unless flat.
+  void AddSolid(const Model& solid, const glm::mat4& world, const float rgba[4]);
   void Upload();
   // Returns the draw calls issued.
   int DrawDepth(const glm::mat4& lightViewProj);
@@ -70,15 +77,23 @@ class ModelBatch {
   // the shadow its small ones would hardly add to. The other opaque chunks, and all of a flat
   // model's (floors), are only shown.
   enum List { CastSmall, CastLarge, ShowSmall, ShowLarge, ClearSmall, ClearLarge, kListCount };
-  int DrawList(List list, int vertices);
-  void PointInstances(size_t firstInstance);
+  struct Batch {
+    std::vector<ModelInstance> instances;
+    unsigned vao = 0, buffer = 0;
+    size_t capacity = 0;  // bytes in buffer
+    int vertices = 0;     // per instance, for a chunk list
+    const Model* solid = nullptr;  // else drawn indexed
+    bool casts = false, clear = false;
+  };
+  Batch& NewBatch();
+  static int DrawBatch(const Batch& b);
 
-  std::array<std::vector<ModelInstance>, kListCount> _lists;
-  std::array<size_t, kListCount> _offsets{};  // first instance of each list in the buffer
-  std::vector<glm::mat4> _nodeWorld;         // scratch for Add
+  // The chunk lists (List order), then an opaque and a translucent batch per indexed solid.
+  std::vector<Batch> _batches;
+  std::unordered_map<const Model*, size_t> _solidBatch;  // the solid's opaque batch
+  std::vector<glm::mat4> _nodeWorld;                     // scratch for Add
   GlShader _lit, _depth;
-  unsigned _vertexTexture = 0, _vao = 0, _instanceBuffer = 0;
-  size_t _instanceCapacity = 0;  // bytes
+  unsigned _vertexTexture = 0, _indexBuffer = 0;
   bool _ready = false;
 };
 

@@ -269,6 +269,31 @@ bool ModelLibrary::LoadFile(const fs::path& file, const std::string& name) {
   return true;
 }
 
+void ModelLibrary::AddIndexedMesh(const std::string& name, const std::vector<ModelVertex>& vertices,
+                                  const std::vector<uint32_t>& indices) {
+  const size_t whole = indices.size() / 3 * 3;
+  if (whole == 0 || std::any_of(indices.begin(), indices.end(), [&](uint32_t i) { return i >= vertices.size(); }))
+    return;
+  Model model;
+  model.name = name;
+  ModelNode node;
+  node.name = name;
+  node.first = static_cast<uint32_t>(_vertices.size());
+  node.count = static_cast<uint32_t>(vertices.size());
+  model.firstIndex = static_cast<uint32_t>(_indices.size());
+  model.indexCount = static_cast<uint32_t>(whole);
+  _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
+  _indices.insert(_indices.end(), indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(whole));
+  model.lo = glm::vec3(1e30f);
+  model.hi = glm::vec3(-1e30f);
+  for (const ModelVertex& v : vertices) {
+    model.lo = glm::min(model.lo, v.p);
+    model.hi = glm::max(model.hi, v.p);
+  }
+  model.nodes.push_back(node);
+  _models[name] = std::move(model);
+}
+
 const Model* ModelLibrary::Find(const std::string& name) const {
   auto it = _models.find(name);
   return it == _models.end() ? nullptr : &it->second;

@@ -45,6 +45,9 @@ struct Model {
   std::vector<ModelNode> nodes;
   glm::vec3 lo{0}, hi{0};  // bounds in the model's frame, rest pose
   bool posable = false;    // has parts CharacterPose moves
+  // An indexed mesh (AddIndexedMesh): its one node's vertices are shared, and its triangles are
+  // indices()[firstIndex, firstIndex + indexCount), counted from that node's first vertex.
+  uint32_t firstIndex = 0, indexCount = 0;
 };
 
 class ModelLibrary {
@@ -55,14 +58,21 @@ class ModelLibrary {
   // Reads one file as model `name`. False (logged) when it is not a glTF binary we can read.
   bool LoadFile(const std::filesystem::path& file, const std::string& name);
 
+  // Adds model `name`: one node of `vertices` shared by the triangles `indices` (three each,
+  // into `vertices`). Nothing when there is no whole triangle or an index is out of range.
+  void AddIndexedMesh(const std::string& name, const std::vector<ModelVertex>& vertices,
+                      const std::vector<uint32_t>& indices);
+
   // Null when no model has that name.
   const Model* Find(const std::string& name) const;
   const std::vector<ModelVertex>& vertices() const { return _vertices; }
+  const std::vector<uint32_t>& indices() const { return _indices; }
   const std::unordered_map<std::string, Model>& models() const { return _models; }
 
  private:
   std::unordered_map<std::string, Model> _models;
   std::vector<ModelVertex> _vertices;
+  std::vector<uint32_t> _indices;
 };
 
 // World-in-model matrix of every node of `model`, rest pose: out[i] for nodes[i]. [out] out: resized.

@@ -22,30 +22,33 @@ constexpr float kTallest = 4.0f;     // world units: what stands higher casts no
 constexpr float kFarestFloor = 70.0f;  // rays that miss the floor stop this far from the camera
 constexpr float kMargin = 2.5f;      // casters just outside the view still throw their shadow in
 
-const char* kShade = R"(
-uniform highp sampler2DShadow uShadow;
+// Light is worked out per vertex: the models are flat-faced and low, so a face's sun, sky and rim
+// hardly vary across it, and a software rasteriser pays for every instruction once a pixel. Only
+// the shadow test stays per pixel; the light's projection is affine, so its coordinates
+// interpolate exactly.
+const char* kVertexLight = R"(
 uniform mat4 uLightViewProj;
 uniform vec3 uLightDir;
 uniform vec3 uEye;
-uniform float uShadowOn;
 
-float Sun(vec3 world, vec3 n) {
-  float d = dot(n, uLightDir);
-  if (d <= 0.0) return 0.0;
-  if (uShadowOn < 0.5) return d;
-  vec4 l = uLightViewProj * vec4(world + n * 0.03, 1.0);
-  vec3 p = l.xyz / l.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return d;
-  return d * texture(uShadow, vec3(p.xy, p.z - 0.0015));
-}
-
-vec3 Shade(vec3 albedo, vec3 n, vec3 world, float rim) {
+void Light(vec3 albedo, vec3 n, vec3 world, float rim, out vec3 ambient, out vec3 sun, out vec3 lightPos) {
   float sky = 0.5 + 0.5 * n.y;
-  vec3 ambient = mix(vec3(0.40, 0.38, 0.38), vec3(0.62, 0.66, 0.72), sky);
-  vec3 c = albedo * (ambient + vec3(0.44, 0.41, 0.37) * Sun(world, n));
   vec3 v = normalize(uEye - world);
   float r = pow(1.0 - max(dot(n, v), 0.0), 2.5) * rim;
-  return c + vec3(1.0, 0.97, 0.9) * r * 0.5;
+  ambient = albedo * mix(vec3(0.40, 0.38, 0.38), vec3(0.62, 0.66, 0.72), sky) + vec3(1.0, 0.97, 0.9) * r * 0.5;
+  sun = albedo * vec3(0.44, 0.41, 0.37) * max(dot(n, uLightDir), 0.0);
+  vec4 l = uLightViewProj * vec4(world + n * 0.03, 1.0);
+  lightPos = l.xyz / l.w * 0.5 + 0.5;
+}
+)";
+
+const char* kFragmentLight = R"(
+uniform highp sampler2DShadow uShadow;
+uniform float uShadowOn;
+
+vec3 Lit(vec3 ambient, vec3 sun, vec3 p) {
+  bool outside = uShadowOn < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0;
+  return ambient + sun * (outside ? 1.0 : texture(uShadow, vec3(p.xy, p.z - 0.0015)));
 }
 )";
 
@@ -56,7 +59,8 @@ ShadowMap::~ShadowMap() {
   if (_depth) glDeleteTextures(1, &_depth);
 }
 
-const char* ShadowMap::ShadeGlsl() { return kShade; }
+const char* ShadowMap::VertexLightGlsl() { return kVertexLight; }
+const char* ShadowMap::FragmentLightGlsl() { return kFragmentLight; }
 
 glm::vec3 ShadowMap::LightDirection() { return glm::normalize(glm::vec3(0.45f, 1.0f, -0.55f)); }
 

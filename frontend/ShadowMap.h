@@ -38,8 +38,12 @@ class ShadowMap {
   // Sets uShadow (texture unit `unit`), uLightViewProj, uLightDir, uEye and uShadowOn on the bound program.
   void Bind(const GlShader& program, int unit, const glm::vec3& eye) const;
 
-  // GLSL (after the #version line) declaring vec3 Shade(vec3 albedo, vec3 n, vec3 world, float rim).
-  static const char* ShadeGlsl();
+  // Vertex GLSL (after the #version line) declaring void Light(vec3 albedo, vec3 n, vec3 world,
+  // float rim, out vec3 ambient, out vec3 sun, out vec3 lightPos); n normalised.
+  static const char* VertexLightGlsl();
+  // Fragment GLSL declaring vec3 Lit(vec3 ambient, vec3 sun, vec3 lightPos): Light's outputs,
+  // interpolated, with the sun's share shadowed.
+  static const char* FragmentLightGlsl();
 
  private:
   unsigned _fbo = 0, _depth = 0;

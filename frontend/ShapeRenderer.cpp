@@ -16,6 +16,7 @@
 #include "frontend/CharacterPose.h"
 #include "frontend/Motion.h"
 #include "frontend/SceneCamera.h"
+#include "frontend/SolidModels.h"
 #include "platform/Animator.h"
 #include "platform/LineRenderer.h"
 #include "platform/Shape.h"
@@ -24,54 +25,6 @@
 namespace suds {
 
 namespace {
-
-const char* kLitVertexBody = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in float aStretch;
-layout(location = 3) in vec4 iM0;
-layout(location = 4) in vec4 iM1;
-layout(location = 5) in vec4 iM2;
-layout(location = 6) in vec4 iM3;
-layout(location = 7) in vec4 iSize;
-layout(location = 8) in vec4 iColor;
-uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vColor;
-void main() {
-  mat4 model = mat4(iM0, iM1, iM2, iM3);
-  vec3 s = iSize.xyz;
-  vec3 p = aPos * s;
-  vec3 ns = s;
-  if (aStretch != 0.0) {  // capsule: round caps of the width, pulled apart to the height
-    p = vec3(aPos.x * s.x, aPos.y * s.x + aStretch * max(s.y - s.x, 0.0) * 0.5, aPos.z * s.z);
-    ns = vec3(s.x, s.x, s.z);
-  }
-  vNormal = mat3(model) * (aNormal / max(ns, vec3(1e-4)));
-  vColor = iColor;
-  vec4 world = model * vec4(p, 1.0);
-  vWorld = world.xyz;
-  gl_Position = uViewProj * world;
-}
-)";
-
-const char* kLitFragmentBody = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-  fragColor = vec4(Shade(vColor.rgb, normalize(vNormal), vWorld, 0.0), vColor.a);
-}
-)";
-
-const char* kDepthFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
-void main() {}
-)";
 
 const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -101,9 +54,8 @@ void main() {
 }
 )";
 
-// Which way the unit meshes wind their outside faces as seen through the camera.
+// Which way the models wind their outside faces as seen through the camera.
 constexpr GLenum kOutwardWinding = GL_CW;
-constexpr GLenum kInwardWinding = GL_CCW;
 
 constexpr float kShadowFootprintMax = 3.0f;  // walls and floors cast none
 constexpr float kShadowFadeHeight = 3.0f;
@@ -131,13 +83,25 @@ glm::mat4 LocalMatrix(const Transform& t) {
          glm::scale(glm::mat4(1.0f), t.localScale);
 }
 
-size_t BatchIndex(ShapeKind kind, ShapeMaterial material, MeshDetail detail, bool mirrored) {
-  const int km = KindIndex(kind) * kShapeMaterialCount + static_cast<int>(material);
-  return static_cast<size_t>((km * kMeshDetailCount + static_cast<int>(detail)) * 2 + (mirrored ? 1 : 0));
+// A solid of `size` (its effective extents) as model pieces: model-to-world of each, or none.
+// A capsule's caps keep the width's radius; its band takes the rest of the height.
+struct SolidPiece {
+  SolidPart part;
+  glm::mat4 model;
+};
+int SolidPieces(ShapeKind kind, const glm::mat4& at, const glm::vec3& size, SolidPiece out[3]) {
+  if (kind != ShapeKind::Capsule) {
+    out[0] = {SolidPart::Whole, glm::scale(at, size)};
+    return 1;
+  }
+  const float band = std::max(size.y - size.x, 0.0f);
+  const glm::vec3 cap{size.x, size.x, size.z};
+  out[0] = {SolidPart::CapsuleTop, glm::scale(glm::translate(at, {0, 0.5f * band, 0}), cap)};
+  out[1] = {SolidPart::CapsuleBottom, glm::scale(glm::translate(at, {0, -0.5f * band, 0}), cap)};
+  if (band <= 0.0f) return 2;
+  out[2] = {SolidPart::CapsuleBand, glm::scale(at, {size.x, band, size.z})};
+  return 3;
 }
-
-// Closed meshes show only their outside; a flat quad may be seen from either side.
-bool Closed(ShapeKind kind) { return kind != ShapeKind::Quad; }
 
 }  // namespace
 
@@ -158,14 +122,17 @@ std::optional<LineBox> LineAsBox(const glm::vec3& from, const glm::vec3& to, flo
 
 bool ShapeRenderer::Init(const std::filesystem::path& modelFolder) {
   _meshes.Build();
-  const std::string vertex = std::string("#version 330 core\n") + kLitVertexBody;
-  const std::string fragment = std::string("#version 330 core\n") + ShadowMap::ShadeGlsl() + kLitFragmentBody;
-  const bool lit = _lit.Build("lit", vertex.c_str(), fragment.c_str());
-  const bool depth = _depth.Build("lit depth", vertex.c_str(), kDepthFragment);
   const bool shadow = _shadow.Build("shadow", kShadowVertex, kShadowFragment);
-  if (!modelFolder.empty() && _library.LoadFolder(modelFolder) > 0) _models.Init(_library);
+  if (!modelFolder.empty()) _library.LoadFolder(modelFolder);
+  AddSolidModels(_library);
+  for (int d = 0; d < kMeshDetailCount; ++d)
+    for (int k = 0; k < kShapeKindCount; ++k)
+      for (int p = 0; p < 4; ++p)
+        _solids[static_cast<size_t>(d)][static_cast<size_t>(k)][static_cast<size_t>(p)] = _library.Find(
+            SolidModelName(static_cast<ShapeKind>(k), static_cast<MeshDetail>(d), static_cast<SolidPart>(p)));
+  const bool models = _models.Init(_library);
   _shadowMap.Init(kShadowMapSize);
-  return lit && depth && shadow;
+  return models && shadow;
 }
 
 ShapeInstance ShapeRenderer::MakeInstance(const glm::mat4& model, const glm::vec3& size, const float rgba[4]) {
@@ -180,7 +147,6 @@ ShapeInstance ShapeRenderer::MakeInstance(const glm::mat4& model, const glm::vec
 
 void ShapeRenderer::Collect(const World& world, const MotionMap& motion, const SceneCamera& camera) {
   _camera = &camera;
-  for (auto& b : _batches) b.clear();
   _shadows.clear();
   _shadowCells.clear();
   _labels.clear();
@@ -189,22 +155,29 @@ void ShapeRenderer::Collect(const World& world, const MotionMap& motion, const S
   for (const GameObject* root : world.roots()) Visit(*root, glm::mat4(1.0f), motion);
   for (const MotionMap::Puff& p : motion.puffs()) {
     const float grey[4] = {0.45f, 0.45f, 0.47f, p.alpha};
-    Push(ShapeKind::Sphere, ShapeMaterial::Translucent, glm::translate(glm::mat4(1.0f), p.position),
-         glm::vec3(p.size), glm::vec3(p.size), grey);
+    Push(ShapeKind::Sphere, glm::translate(glm::mat4(1.0f), p.position), glm::vec3(p.size), glm::vec3(p.size), grey);
   }
   _camera = nullptr;
 }
 
-void ShapeRenderer::Push(ShapeKind kind, ShapeMaterial material, const glm::mat4& model, const glm::vec3& size,
-                         const glm::vec3& extent, const float rgba[4]) {
+void ShapeRenderer::Push(ShapeKind kind, const glm::mat4& model, const glm::vec3& size, const glm::vec3& extent,
+                         const float rgba[4]) {
   const glm::vec3 centre = glm::vec3(model[3]);
   const float radius = 0.5f * glm::length(extent);
   if (_camera && !_camera->Sees(centre, radius)) return;
   const bool round = kind != ShapeKind::Box && kind != ShapeKind::Quad;
   const bool small = _camera && _camera->PixelsAcross(centre, 2.0f * radius) < kFullDetailPixels;
   const MeshDetail detail = round && small ? MeshDetail::Low : MeshDetail::Full;
-  const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-  _batches[BatchIndex(kind, material, detail, mirrored)].push_back(MakeInstance(model, size, rgba));
+  // Every solid is symmetric across its x = 0 plane: a mirroring transform is the same solid
+  // mirrored back, with its faces wound outward again.
+  glm::mat4 at = model;
+  if (glm::determinant(glm::mat3(at)) < 0.0f) at[0] = -at[0];
+  SolidPiece pieces[3];
+  const int n = SolidPieces(kind, at, size, pieces);
+  for (int i = 0; i < n; ++i)
+    if (const Model* solid = _solids[static_cast<size_t>(detail)][static_cast<size_t>(KindIndex(kind))]
+                                   [static_cast<size_t>(pieces[i].part)])
+      _models.AddSolid(*solid, pieces[i].model, rgba);
 }
 
 void ShapeRenderer::Visit(const GameObject& object, const glm::mat4& parentWorld, const MotionMap& motion) {
@@ -228,11 +201,10 @@ void ShapeRenderer::AddShape(const GameObject& object, const Shape& shape, const
   const glm::vec3 size = EffectiveSize(shape.kind, shape.size);
   const glm::mat4 model = world * glm::translate(glm::mat4(1.0f), shape.center);
   const float rgba[4] = {shape.color.r, shape.color.g, shape.color.b, shape.color.a};
-  const ShapeMaterial material = shape.color.a < 1.0f ? ShapeMaterial::Translucent : ShapeMaterial::Opaque;
   const glm::vec3 scale{glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
                         glm::length(glm::vec3(world[2]))};
   const glm::vec3 extent = size * scale;
-  Push(shape.kind, material, model, size, extent, rgba);
+  Push(shape.kind, model, size, extent, rgba);
 
   const float footprint = std::max(extent.x, extent.z);
   const glm::vec3 centre = glm::vec3(model[3]);
@@ -306,8 +278,7 @@ void ShapeRenderer::AddLine(const LineRenderer& line) {
   if (!box) return;
   const Color& c = line.color;
   const float rgba[4] = {c.r, c.g, c.b, c.a};
-  const ShapeMaterial material = c.a < 1.0f ? ShapeMaterial::Translucent : ShapeMaterial::Opaque;
-  Push(ShapeKind::Box, material, box->model, box->size, box->size, rgba);
+  Push(ShapeKind::Box, box->model, box->size, box->size, rgba);
 }
 
 void ShapeRenderer::AddShadow(const glm::vec3& centre, float footprint) {
@@ -330,51 +301,7 @@ void ShapeRenderer::AddShadow(const glm::vec3& centre, float footprint) {
   kept.color[3] = std::max(kept.color[3], alpha);
 }
 
-int ShapeRenderer::instanceCount() const {
-  size_t n = static_cast<size_t>(_models.instanceCount());
-  for (const auto& b : _batches) n += b.size();
-  return static_cast<int>(n);
-}
-
-int ShapeRenderer::DrawMaterial(ShapeMaterial material, bool cullBack) {
-  int draws = 0;
-  for (int k = 0; k < kShapeKindCount; ++k) {
-    const auto kind = static_cast<ShapeKind>(k);
-    const bool cull = cullBack && Closed(kind);
-    if (cull) glEnable(GL_CULL_FACE);
-    else glDisable(GL_CULL_FACE);
-    for (int d = 0; d < kMeshDetailCount; ++d)
-      for (int mirrored = 0; mirrored < 2; ++mirrored) {
-        const auto& batch = _batches[BatchIndex(kind, material, static_cast<MeshDetail>(d), mirrored != 0)];
-        if (batch.empty()) continue;
-        // A mirroring transform turns the mesh inside out: its outside winds the other way.
-        glFrontFace(mirrored ? kInwardWinding : kOutwardWinding);
-        draws += _meshes.Draw(kind, static_cast<MeshDetail>(d), batch.data(), static_cast<int>(batch.size()));
-      }
-  }
-  glFrontFace(GL_CCW);  // GL's default, for whoever draws next
-  glDisable(GL_CULL_FACE);
-  return draws;
-}
-
-int ShapeRenderer::DrawDepth() {
-  int draws = 0;
-  _shadowMap.Begin();
-  glUseProgram(_depth.id());
-  glUniformMatrix4fv(_depth.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(_shadowMap.lightViewProj()));
-  // Floors and pads lie on the floor: they would only shade themselves.
-  for (int k = 0; k < kShapeKindCount; ++k) {
-    const auto kind = static_cast<ShapeKind>(k);
-    if (kind == ShapeKind::Quad) continue;
-    for (int d = 0; d < kMeshDetailCount; ++d)
-      for (int mirrored = 0; mirrored < 2; ++mirrored) {
-        const auto& batch = _batches[BatchIndex(kind, ShapeMaterial::Opaque, static_cast<MeshDetail>(d), mirrored != 0)];
-        draws += _meshes.Draw(kind, static_cast<MeshDetail>(d), batch.data(), static_cast<int>(batch.size()));
-      }
-  }
-  draws += _models.DrawDepth(_shadowMap.lightViewProj());
-  return draws;
-}
+int ShapeRenderer::instanceCount() const { return _models.instanceCount(); }
 
 int ShapeRenderer::Draw(const SceneCamera& camera) {
   const glm::mat4 viewProj = camera.projection * camera.view;
@@ -383,22 +310,20 @@ int ShapeRenderer::Draw(const SceneCamera& camera) {
   const bool shadows = _shadowMap.ready();
   if (shadows) {
     _shadowMap.Fit(camera);
-    draws += DrawDepth();
+    _shadowMap.Begin();
+    draws += _models.DrawDepth(_shadowMap.lightViewProj());
     _shadowMap.End(camera.width, camera.height);
   }
   glEnable(GL_DEPTH_TEST);
-  glCullFace(GL_BACK);
-  glUseProgram(_lit.id());
-  glUniformMatrix4fv(_lit.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  _shadowMap.Bind(_lit, 1, camera.position);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  // Back faces of solid shapes are always hidden: skipping them halves the triangles to fill.
-  draws += DrawMaterial(ShapeMaterial::Opaque, true);
+  // Back faces of closed solids and models are always hidden: skipping them halves the
+  // triangles to fill.
   glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   glFrontFace(kOutwardWinding);
   draws += _models.Draw(viewProj, _shadowMap, camera.position, false);
-  glFrontFace(GL_CCW);
+  glFrontFace(GL_CCW);  // GL's default, for whoever draws next
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -408,9 +333,7 @@ int ShapeRenderer::Draw(const SceneCamera& camera) {
     glUniformMatrix4fv(_shadow.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     draws += _meshes.Draw(ShapeKind::Quad, MeshDetail::Full, _shadows.data(), static_cast<int>(_shadows.size()));
   }
-  glUseProgram(_lit.id());
   // Smoke and glass keep their far side showing through.
-  draws += DrawMaterial(ShapeMaterial::Translucent, false);
   draws += _models.Draw(viewProj, _shadowMap, camera.position, true);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

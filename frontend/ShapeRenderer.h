@@ -39,8 +39,6 @@ class MotionMap;
 struct SceneCamera;
 struct CharacterPose;
 
-enum class ShapeMaterial { Opaque, Translucent };
-constexpr int kShapeMaterialCount = 2;
 
 // A line as a unit box: `model` puts the box's z axis along the line (a rotation without
 // mirroring, centred on the midpoint), `size` is width x width x length.
@@ -75,23 +73,21 @@ class ShapeRenderer {
   void AddShape(const GameObject& object, const class Shape& shape, const glm::mat4& world);
   void AddModel(const GameObject& object, const class Shape& shape, const Model& model, const glm::mat4& world);
   void PushModel(const Model& model, const glm::mat4& world, const float rgba[4], float rim, const CharacterPose* pose);
-  int DrawDepth();
   void AddLine(const class LineRenderer& line);
   void AddShadow(const glm::vec3& centre, float footprint);
   // [in] extent: the shape's world size, for culling and detail.
-  void Push(ShapeKind kind, ShapeMaterial material, const glm::mat4& model, const glm::vec3& size,
-            const glm::vec3& extent, const float rgba[4]);
-  int DrawMaterial(ShapeMaterial material, bool cullBack);
+  void Push(ShapeKind kind, const glm::mat4& model, const glm::vec3& size, const glm::vec3& extent,
+            const float rgba[4]);
   static ShapeInstance MakeInstance(const glm::mat4& model, const glm::vec3& size, const float rgba[4]);
 
   Meshes _meshes;
-  GlShader _lit, _depth, _shadow;
+  GlShader _shadow;  // blob shadows
   ModelLibrary _library;
   ModelBatch _models;
   ShadowMap _shadowMap;
   float _time = 0;  // game seconds, for poses
-  // By kind, material, detail and mirroring (see BatchIndex).
-  std::array<std::vector<ShapeInstance>, kShapeKindCount * kShapeMaterialCount * kMeshDetailCount * 2> _batches;
+  // The solids in _library, by detail, kind and part (SolidModels.h); null where a kind has no such part.
+  std::array<std::array<std::array<const Model*, 4>, kShapeKindCount>, kMeshDetailCount> _solids{};
   std::vector<ShapeInstance> _shadows;
   std::unordered_map<uint64_t, size_t> _shadowCells;  // ground cell -> its shadow in _shadows
   std::vector<ShapeLabel> _labels;

@@ -178,7 +178,7 @@ void DrawMarkers(ImDrawList* dl, const World& world, const SceneCamera& camera, 
 
 }  // namespace
 
-void WorldLabels::Draw(World& world, const SceneCamera& camera, float uiScale) {
+void WorldLabels::Draw(World& world, const SceneCamera& camera, float uiScale, const std::vector<ShopEvent>& events) {
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
   DrawMarkers(dl, world, camera, uiScale, world.time().time);
   std::vector<Canvas*> canvases;
@@ -191,7 +191,7 @@ void WorldLabels::Draw(World& world, const SceneCamera& camera, float uiScale) {
     Gather(*canvas->gameObject(), widgets);
     DrawCanvas(dl, {p->x, p->y}, uiScale, widgets);
   }
-  _feedback.Draw(world, camera, uiScale, std::clamp(ImGui::GetIO().DeltaTime, 0.0f, 0.1f));
+  _feedback.Draw(events, camera, uiScale, std::clamp(ImGui::GetIO().DeltaTime, 0.0f, 0.1f));
   _guidance.Draw(world, camera, uiScale, world.time().time);
 }
 

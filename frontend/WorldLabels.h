@@ -29,8 +29,9 @@ struct SceneCamera;
 
 class WorldLabels {
  public:
-  // [in] uiScale: HUD scale (1 on a 720-pixel-high screen).
-  void Draw(World& world, const SceneCamera& camera, float uiScale);
+  // [in] uiScale: HUD scale (1 on a 720-pixel-high screen). [in] events: what ShopWatch saw
+  // this frame, for the feedback.
+  void Draw(World& world, const SceneCamera& camera, float uiScale, const std::vector<ShopEvent>& events);
   const Feedback& feedback() const { return _feedback; }
   const GuidanceView& guidance() const { return _guidance; }
 

@@ -96,7 +96,8 @@ void Scheduler::Resume(double now, long frame) {
     }
     if (IsReady(*e, now, frame)) _ready.push_back(e.get());
   }
-  std::stable_sort(_ready.begin(), _ready.end(), [](const Entry* a, const Entry* b) {
+  // (readyAt, sequence) orders every pair, so a plain sort is already stable and needs no buffer.
+  std::sort(_ready.begin(), _ready.end(), [](const Entry* a, const Entry* b) {
     return a->readyAt != b->readyAt ? a->readyAt < b->readyAt : a->sequence < b->sequence;
   });
   // Routines started or stopped by a resumed one are seen by the checks below or next frame.

@@ -12,6 +12,7 @@
 //   counter) would run on a freed component if that one went first: bind such callbacks with
 //   Bound(owner, fn), which holds the owner weakly and drops the call once the owner is gone.
 //   Anything else the callback needs that may go (the moved item itself) it holds as a Ref.
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -53,6 +54,25 @@ class Tweener {
   void KillAll(const GameObject* target);
   bool IsRunning(TweenHandle h) const;
   size_t running() const { return _tweens.size(); }
+
+  // A running move as it stands, for drawing only (the window lifts items along an arc over
+  // their glide); the game never reads it.
+  struct MoveView {
+    const GameObject* target;
+    float progress;  // 0..1 of its duration
+    float length;    // world (Move) or parent (LocalMove) units from start to end
+  };
+  // Calls fn(const MoveView&) for every running move and local move.
+  template <class Fn>
+  void ForEachMove(Fn&& fn) const {
+    for (const Tween& t : _tweens) {
+      if (t.killed || t.kind == Kind::LocalRotate) continue;
+      const GameObject* target = t.target.Get();
+      if (!target) continue;
+      const float progress = t.duration > 0 ? std::min(t.elapsed / t.duration, 1.0f) : 1.0f;
+      fn(MoveView{target, progress, glm::length(t.toPos - t.fromPos)});
+    }
+  }
 
   void Update(float dt);
 

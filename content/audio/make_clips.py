@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the game's six sound effects as 16-bit mono PCM WAV files beside this script.
+"""Writes the game's sound effects as 16-bit mono PCM WAV files beside this script.
 
 Every sound is synthesised here from sine tones and shaped noise, so the clips are ours and can be
 re-made or re-tuned by editing a line. Run: python3 content/audio/make_clips.py
@@ -72,6 +72,9 @@ def main():
                               gap=0.0))
     write("MachineUnLock", concat(tone([523], 0.1, 0.45), tone([659], 0.1, 0.45), tone([784, 1047], 0.35, 0.45)))
     write("ButtonClick", tone([2400], 0.03, 0.35, release=0.3))
+    # A whole area opens: the unlock's rising triad an octave up, then a held major chord.
+    write("AreaOpen", concat(tone([784], 0.09, 0.4), tone([988], 0.09, 0.4), tone([1175], 0.09, 0.4),
+                             tone([1047, 1319, 1568], 0.6, 0.4, release=0.8), gap=0.01))
 
 
 if __name__ == "__main__":

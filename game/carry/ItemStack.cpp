@@ -12,6 +12,8 @@ void ItemStack::SetAnchor(GameObject* anchor, GameObject* fallback) {
   _fallback = fallback;
 }
 
+void ItemStack::SetCapacity(int items) { _capacity = std::clamp(items, 0, kMaxItems); }
+
 GameObject* ItemStack::Anchor() const {
   if (GameObject* anchor = _anchor.Get()) return anchor;
   return _fallback.Get();
@@ -32,13 +34,21 @@ CarryItem* ItemStack::Top() const {
   return nullptr;
 }
 
-std::vector<CarryItem*> ItemStack::Items() const {
+namespace {
+
+std::vector<CarryItem*> Live(const std::vector<Ref<CarryItem>>& refs) {
   std::vector<CarryItem*> items;
-  items.reserve(_items.size());
-  for (const Ref<CarryItem>& ref : _items)
+  items.reserve(refs.size());
+  for (const Ref<CarryItem>& ref : refs)
     if (CarryItem* item = ref.Get()) items.push_back(item);
   return items;
 }
+
+}  // namespace
+
+std::vector<CarryItem*> ItemStack::Items() const { return Live(_items); }
+
+std::vector<CarryItem*> ItemStack::ArrivingItems() const { return Live(_arriving); }
 
 void ItemStack::Push(CarryItem* item) {
   if (item) _items.emplace_back(item);

@@ -21,6 +21,12 @@
 //   The anchor is a weak reference too; with none (or a destroyed one) items are laid under the
 //   fallback object the holder passes to SetAnchor, normally its own object.
 //
+// [SECTION] Capacity
+//   The most items the stack may hold, its arrivals included: the content value of its holder
+//   (a machine's Maxput or Maxout, a counter's Maxput, an order's size), else kMaxItems. It is a
+//   record, not a gate: holders decide by their own rules what they take, and the soak's census
+//   (ItemCensus.h) checks that no stack ever holds more.
+//
 // [SECTION] Gliding in
 //   GlideIn reparents the item under the anchor (keeping its world place) and moves it to its slot
 //   over `seconds` of game time. By default it joins the stack at once; with `joinOnArrival` it is
@@ -43,6 +49,7 @@ class GameObject;
 class ItemStack : public Trackable {
  public:
   static constexpr float kGlideSeconds = 0.2f;  // the usual glide onto a stack, seconds
+  static constexpr int kMaxItems = 100;         // the most any stack holds (a re-lay's reach)
 
   // How an item glides in.
   struct Glide {
@@ -61,6 +68,10 @@ class ItemStack : public Trackable {
   GameObject* Anchor() const;
   // [in] slots: how many thicknesses above the anchor the bottom item rests. [Limits: >= 0]
   void SetFirstSlot(int slots) { _firstSlot = slots; }
+  // [in] items: the most the stack may hold, arrivals included. [Limits: 0 <= items <= kMaxItems;
+  // a value outside is clamped into that range]
+  void SetCapacity(int items);
+  int Capacity() const { return _capacity; }
 
   // [SECTION] Contents
   // Entries, holes included.
@@ -70,12 +81,20 @@ class ItemStack : public Trackable {
   bool Empty() const { return Count() == 0; }
   // Items handed over with joinOnArrival that have not landed yet.
   int Arriving() const { return static_cast<int>(_arriving.size()); }
+  // Those items, in the order they were handed over (destroyed ones skipped).
+  std::vector<CarryItem*> ArrivingItems() const;
   // [in] index: 0 is the bottom entry. The item there; null for a hole or an index out of range.
   CarryItem* At(int index) const;
   // The live top item; null when empty.
   CarryItem* Top() const;
   // The live items, bottom first.
   std::vector<CarryItem*> Items() const;
+  // Calls f(CarryItem&) for each live item, bottom first, with no list made.
+  template <class F>
+  void ForEachItem(F&& f) const {
+    for (const Ref<CarryItem>& ref : _items)
+      if (CarryItem* item = ref.Get()) f(*item);
+  }
   // Records `item` on top; neither moves nor reparents it.
   void Push(CarryItem* item);
   // Takes the live top item off (holes above it go too); null when empty.
@@ -109,6 +128,7 @@ class ItemStack : public Trackable {
   Ref<GameObject> _anchor;
   Ref<GameObject> _fallback;
   int _firstSlot = 0;
+  int _capacity = kMaxItems;
 };
 
 }  // namespace suds

@@ -147,6 +147,8 @@ int PlayerController::TryGetCarry(int clothesNum, CarryType type) {
   return std::min(limit - CarryCount(), clothesNum);
 }
 
+int PlayerController::CarryLimit() { return std::max(1, WorkerMgr::Instance().PlayerCarryAmount); }
+
 void PlayerController::PlayAudioOnCarryToDryMachine() { AudioMgr::PlayClothesIntoDryMachine(); }
 
 bool PlayerController::TryIroning(IroningMachine* machine) { return StartBenchWork(machine, "Ironing", false, false); }

@@ -58,6 +58,8 @@ class PlayerController : public Role {
   bool CheckMove() override;  // the "Walk" flag
   // Sheets and carpets one at a time; everything else up to WorkerMgr's PlayerCarryAmount.
   int TryGetCarry(int clothesNum, CarryType type) override;
+  // The hands' upgrade level (at least one: a one-at-a-time kind is always taken).
+  int CarryLimit() override;
   void PlayAudioOnCarryToDryMachine() override;
 
   bool TryIroning(IroningMachine* machine);

@@ -37,14 +37,15 @@ std::vector<CarryItem*> Role::CarryItems() const { return _pile.Items(); }
 
 float Role::CarryHeight() const {
   float height = 0;
-  for (CarryItem* item : _pile.Items()) height += item->Thickness;
+  _pile.ForEachItem([&](const CarryItem& item) { height += item.Thickness; });
   return height;
 }
 
+void Role::CountHeldItems(ItemCensus& census) { census.Stack(*this, _pile, CarryLimit()); }
+
 int Role::CheckMultipleCarry(CarryType type) const {
   int count = 0;
-  for (CarryItem* item : CarryItems())
-    if (item->Type == type) ++count;
+  _pile.ForEachItem([&](const CarryItem& item) { count += item.Type == type; });
   return count;
 }
 

@@ -14,6 +14,7 @@
 //   queries:  CheckEmpty, CheckCarry(kind), CheckMove, GetCarryType.
 #include <vector>
 
+#include "carry/ItemCensus.h"
 #include "carry/ItemStack.h"
 #include "data/Enums.h"
 #include "platform/Component.h"
@@ -23,7 +24,7 @@ namespace suds {
 
 class CarryItem;
 
-class Role : public Component {
+class Role : public Component, public ItemHolder {
   SUDS_COMPONENT(Role)
  public:
   static constexpr float kGlideSeconds = ItemStack::kGlideSeconds;  // a received item glides onto the pile
@@ -65,6 +66,10 @@ class Role : public Component {
   std::vector<CarryItem*> CarryItems() const;
   // The height of the held items, world units (the sum of their Thickness).
   float CarryHeight() const;
+  // The most items the carrier takes, of any kind (its TryGetCarry never goes past it).
+  virtual int CarryLimit() { return ItemStack::kMaxItems; }
+  // The pile, against CarryLimit().
+  void CountHeldItems(ItemCensus& census) override;
 
  protected:
   // Items that were destroyed behind the pile's back are dropped, so every count is of live items.

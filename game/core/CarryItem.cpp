@@ -13,6 +13,8 @@ void CarryItem::DeclareFields(FieldList& fields) {
   fields("Color", Color);
 }
 
+void CarryItem::OnDestroy() { ItemLedger::Of(world()).Record(*this); }
+
 void CarryItem::SetColor(CarryColor color) { Color = color; }
 
 void CarryItem::SetType(CarryType /*type*/) {}

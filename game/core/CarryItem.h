@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ItemLedger.h"
 #include "data/Enums.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -19,8 +20,12 @@ class CarryItem : public Component {
   float Thickness = 0.15f;              // height added to a stack, world units; set on the template
   CarryType Type = CarryType::Empty;    // set on the template; changed only through SetType
   CarryColor Color = CarryColor::Default;
+  ItemExit exit = ItemExit::None;       // where it leaves play: set by DestroyItem, or by a holder
+                                        // whose object takes it along (a departing VIP)
 
   void DeclareFields(FieldList& fields) override;
+  // Reports the item's end to the world's ItemLedger.
+  void OnDestroy() override;
 
   // Stores the colour.
   virtual void SetColor(CarryColor color);

@@ -30,6 +30,8 @@ class ObjectPools {
   void Clear();
 
   size_t IdleCount() const { return pools.size(); }
+  // The idle objects, oldest first (one destroyed behind the pool's back reads as null).
+  const std::deque<Ref<GameObject>>& Idle() const { return pools; }
   GameObject* Recycle() const { return _recycle.Get(); }
 
  private:

@@ -47,6 +47,7 @@ void Customer::DeclareFields(FieldList& fields) {
 void Customer::Init(const ShopperDataCell& data) {
   _data = data;
   _amount = world().random().Range(data.MinCarry, data.MaxCarry + 1);
+  _carrys.SetCapacity(_amount);
   UpdateBubble();
   if (GameObject* bubble = _Bubble.Get()) bubble->SetActive(false);
   _seeker = gameObject()->GetComponent<PathFinder>();

@@ -19,6 +19,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "carry/ItemCensus.h"
 #include "carry/ItemStack.h"
 #include "data/DataCells.h"
 #include "platform/Component.h"
@@ -40,7 +41,7 @@ using EnterReceptionCallBack = std::function<void(int money)>;
 // Sprite path of the demand icon for a kind; null for a kind with no icon.
 const char* DemandIconPath(CarryType type);
 
-class Customer : public Component {
+class Customer : public Component, public ItemHolder {
   SUDS_COMPONENT(Customer)
  public:
   static constexpr float kRaiseInterval = 0.1f;  // seconds between two items raised into the hands
@@ -90,6 +91,8 @@ class Customer : public Component {
   bool IsLeaving() const { return _readyEnd; }
   const ShopperDataCell& Data() const { return _data; }
   std::vector<CarryItem*> HeldItems() const;
+  // The hands, against the order's size.
+  void CountHeldItems(ItemCensus& census) override { census.Stack(*this, _carrys); }
 
  protected:
   virtual Routine CarryIntoHands(int index);

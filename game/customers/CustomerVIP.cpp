@@ -74,9 +74,12 @@ bool IsUnder(const GameObject* o, const GameObject* root) {
 }  // namespace
 
 void CustomerVIP::OnMoveCompelete() {
-  // Items whose flight was cut short are not children yet: they leave with the VIP all the same.
-  for (CarryItem* item : _carrys.Items())
-    if (!IsUnder(item->gameObject(), gameObject())) world().Destroy(item->gameObject());
+  // The items leave with the VIP: those in its hands go with its object; those whose flight was
+  // cut short are not children yet, and are destroyed with it all the same.
+  for (CarryItem* item : _carrys.Items()) {
+    item->exit = ItemExit::VIPDeparture;
+    if (!IsUnder(item->gameObject(), gameObject())) DestroyItem(*item, ItemExit::VIPDeparture);
+  }
   _carrys.Clear();
   world().Destroy(gameObject());
 }

@@ -30,12 +30,7 @@ void DeliveryArea::OnTriggerStay(Collider* other) {
   GameObject* bin = gameObject()->parent();
   for (CarryItem* item : player->DeliveryAllCarry()) {
     if (!item) continue;
-    GameObject* obj = item->gameObject();
-    obj->SetParent(bin, true);
-    Ref<GameObject> ref(obj);
-    world().tweens().LocalMove(obj, glm::vec3(0.0f), kGlideSeconds, [ref] {
-      if (GameObject* o = ref.Get()) o->world().Destroy(o);
-    });
+    _bin.Sink(item, bin, world().tweens());
     ++_delivered;
   }
 }

@@ -33,6 +33,7 @@ void Donator::Init(int carryCount) {
   }
   GameMgr& mgr = GameMgr::Instance();
   GameObject* hands = _clothesRoot.Get() ? _clothesRoot.Get() : gameObject();
+  _carrys.SetCapacity(carryCount);
   for (int i = 0; i < carryCount; ++i) {
     GameObject* obj = mgr.GetCarryItem(hands, CarryType::CleanClothes);
     CarryItem* item = obj ? obj->GetComponent<CarryItem>() : nullptr;

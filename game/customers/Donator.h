@@ -11,6 +11,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "carry/ItemCensus.h"
 #include "carry/ItemStack.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -23,7 +24,7 @@ class Animator;
 class CarryItem;
 class GameObject;
 
-class Donator : public Component {
+class Donator : public Component, public ItemHolder {
   SUDS_COMPONENT(Donator)
  public:
   using OnPathArrived = std::function<void()>;
@@ -46,6 +47,8 @@ class Donator : public Component {
   bool IsReady() const { return _ready; }
   bool IsStanding() const { return _walk.stopped; }
   int CarryCount() const { return _carrys.Size(); }
+  // The clothes in the hands, against the number it set out with.
+  void CountHeldItems(ItemCensus& census) override { census.Stack(*this, _carrys); }
 
  private:
   void DoPath(glm::vec3 target, OnPathArrived onPathArrived);

@@ -142,39 +142,48 @@ int Reception::GetItemCount(CarryType type) const {
   return area ? area->Count() : 0;
 }
 
-std::vector<CarryType> Reception::NeediestKinds() const {
+template <class F>
+void Reception::ForEachNeediestKind(F&& f) const {
+  // The kinds of the active areas holding the fewest items, none when even those are full.
   int min = Maxput;
-  std::vector<CarryType> candidates;
   for (const auto& [kind, ref] : _carryAreas) {
-    ReceptionCarryArea* area = ref.Get();
-    if (!area || !area->Active) continue;
-    const int n = area->Count();
-    if (n < min) {
-      candidates = {area->Type};
-      min = n;
-    } else if (n == min && min != Maxput) {
-      candidates.push_back(area->Type);
-    }
+    const ReceptionCarryArea* area = ref.Get();
+    if (area && area->Active) min = std::min(min, area->Count());
   }
-  return candidates;
+  if (min >= Maxput) return;
+  for (const auto& [kind, ref] : _carryAreas) {
+    const ReceptionCarryArea* area = ref.Get();
+    if (area && area->Active && area->Count() == min) f(area->Type);
+  }
+}
+
+std::vector<CarryType> Reception::NeediestKinds() const {
+  std::vector<CarryType> kinds;
+  ForEachNeediestKind([&](CarryType kind) { kinds.push_back(kind); });
+  return kinds;
 }
 
 CarryType Reception::GetActiveCarryTypeMin() {
-  std::vector<CarryType> candidates = NeediestKinds();
-  if (candidates.empty()) return CarryType::Empty;
-  if (candidates.size() == 1) return candidates.front();
-  std::vector<CarryType> kept;
+  // Counted in passes rather than gathered in lists: every idle porter asks this every frame.
+  const ShopperMgr& shoppers = ShopperMgr::Instance();
+  int candidates = 0;
   int best = 0;
-  for (CarryType kind : candidates) {
-    const int c = ShopperMgr::Instance().GetCustomerCountByCarryDemand(kind);
-    if (c > best) {
-      kept = {kind};
-      best = c;
-    } else if (c == best) {
-      kept.push_back(kind);
-    }
-  }
-  return kept[static_cast<size_t>(world().random().Range(0, static_cast<int>(kept.size())))];
+  CarryType last = CarryType::Empty;
+  ForEachNeediestKind([&](CarryType kind) {
+    ++candidates;
+    last = kind;
+    best = std::max(best, shoppers.GetCustomerCountByCarryDemand(kind));
+  });
+  if (candidates <= 1) return last;
+  // Among the neediest, the kinds the most customers wait for; one of them at random.
+  int kept = 0;
+  ForEachNeediestKind([&](CarryType kind) { kept += shoppers.GetCustomerCountByCarryDemand(kind) == best; });
+  int pick = world().random().Range(0, kept);
+  CarryType chosen = CarryType::Empty;
+  ForEachNeediestKind([&](CarryType kind) {
+    if (shoppers.GetCustomerCountByCarryDemand(kind) == best && pick-- == 0) chosen = kind;
+  });
+  return chosen;
 }
 
 std::vector<CarryType> Reception::GetAllActiveCarryTypeMin() { return NeediestKinds(); }

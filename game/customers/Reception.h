@@ -79,6 +79,9 @@ class Reception : public MachineCell {
   void BuildCarryAreas();
   // The neediest active areas' kinds, steps 1 and 2 of the need query.
   std::vector<CarryType> NeediestKinds() const;
+  // Calls f(kind) for each of those kinds, in area order, building no list.
+  template <class F>
+  void ForEachNeediestKind(F&& f) const;
 
   MoneyPile _Money;
   bool _inPop = false;

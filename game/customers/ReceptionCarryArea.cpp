@@ -45,6 +45,7 @@ void ReceptionCarryArea::Start() {
   _reception = parent ? parent->GetComponentInParent<Reception>() : nullptr;
   if (!_reception) Log::Error("ReceptionCarryArea %s: no reception above it; it takes nothing", name().c_str());
   _carrys.Clear();
+  if (Reception* reception = _reception.Get()) _carrys.SetCapacity(reception->Maxput);
   if (GameObject* icon = Icon.Get()) icon->SetActive(false);
 }
 

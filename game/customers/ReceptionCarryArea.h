@@ -5,6 +5,7 @@
 // porter: a body tagged "AIPlayer") standing in its volume hands over as many items of that kind
 // as there is room for, in one go. It becomes Active, and shows its Icon, once a machine that
 // makes its kind is active; it never gives items back to carriers.
+#include "carry/ItemCensus.h"
 #include "carry/ItemStack.h"
 #include "data/Enums.h"
 #include "platform/Component.h"
@@ -20,7 +21,7 @@ class Role;
 // The machine type whose activity makes an area of `type` active; Null for none.
 MachineType ActivatingMachineType(CarryType type);
 
-class ReceptionCarryArea : public Component {
+class ReceptionCarryArea : public Component, public ItemHolder {
   SUDS_COMPONENT(ReceptionCarryArea)
  public:
   static constexpr float kGlideSeconds = ItemStack::kGlideSeconds;
@@ -40,6 +41,8 @@ class ReceptionCarryArea : public Component {
   ItemStack& Carrys();
   int Count() const;
   Reception* GetReception() const { return _reception.Get(); }
+  // The stack, against the counter's Maxput.
+  void CountHeldItems(ItemCensus& census) override { census.Stack(*this, _carrys); }
 
  private:
   Ref<Reception> _reception;

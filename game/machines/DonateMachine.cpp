@@ -44,14 +44,7 @@ void DonateMachine::OnTriggerStay(Collider* other) {
   // A donor that has already given answers with nothing on every later step it stays.
   if (items.empty()) return;
   GameObject* slot = _PutRoot.Get() ? _PutRoot.Get() : gameObject();
-  for (CarryItem* item : items) {
-    GameObject* obj = item->gameObject();
-    obj->SetParent(slot, true);
-    Ref<GameObject> sinking(obj);
-    world().tweens().LocalMove(obj, glm::vec3(0.0f), kSinkSeconds, [sinking] {
-      if (GameObject* o = sinking.Get()) World::Current().Destroy(o);
-    });
-  }
+  for (CarryItem* item : items) _box.Sink(item, slot, world().tweens());
   StartCoroutine(CreateDonation(static_cast<int>(items.size())));
 }
 

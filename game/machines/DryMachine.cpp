@@ -86,11 +86,18 @@ void DryMachine::Start() {
   if (Image* img = imgWashingProgress.Get()) img->SetFillAmount(0);
   OutCells.Clear();
   OutCells.SetAnchor(_Root_Clothes.Get(), gameObject());
+  OutCells.SetCapacity(Maxout);
   PutCells.SetAnchor(gameObject());
+  PutCells.SetCapacity(Maxput);
   SetActive(_ClearTip, false);
   // Breakdowns are not saved: every start begins with the machine whole and its spot hidden.
   if (MalfunctionCell* spot = malfunctionCell.Get()) spot->gameObject()->SetActive(false);
   StateChange(MachineState::Idle);
+}
+
+void DryMachine::CountHeldItems(ItemCensus& census) {
+  census.Stack(*this, PutCells);
+  census.Stack(*this, OutCells);
 }
 
 glm::vec3 DryMachine::GetOutCellPos() {

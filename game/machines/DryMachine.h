@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "carry/ItemCensus.h"
 #include "carry/ItemStack.h"
 #include "data/Enums.h"
 #include "machines/MachineCell.h"
@@ -29,7 +30,7 @@ class Role;
 class Text;
 class WashingArea;
 
-class DryMachine : public MachineCell {
+class DryMachine : public MachineCell, public ItemHolder {
   SUDS_COMPONENT(DryMachine)
  public:
   using MachineCell::CheckPutFull;
@@ -52,6 +53,8 @@ class DryMachine : public MachineCell {
   void Start() override;
   void Update() override;
   void LoadData(const MachineDataCell& data) override;
+  // The load (against Maxput) and the finished items (against Maxout).
+  void CountHeldItems(ItemCensus& census) override;
 
   int GetOutCount() override { return OutCells.Count(); }
   bool CheckOutCount() override { return !OutCells.Empty(); }

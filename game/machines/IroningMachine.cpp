@@ -78,9 +78,17 @@ void IroningMachine::Start() {
   // A bench's stacks start one item up: the n-th item rests n + 1 thicknesses above its root.
   PutCells.SetAnchor(PutRoot.Get(), gameObject());
   PutCells.SetFirstSlot(1);
+  PutCells.SetCapacity(Maxput);
   OutCells.SetAnchor(OutRoot.Get(), gameObject());
   OutCells.SetFirstSlot(1);
+  OutCells.SetCapacity(Maxout);
   StateChange(MachineState::Idle);
+}
+
+void IroningMachine::CountHeldItems(ItemCensus& census) {
+  census.Stack(*this, PutCells);
+  census.Item(*this, WorkingClothes.Get());
+  census.Stack(*this, OutCells);
 }
 
 glm::vec3 IroningMachine::GetOutCellPos() {

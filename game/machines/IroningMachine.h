@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "carry/ItemCensus.h"
 #include "carry/ItemStack.h"
 #include "data/Enums.h"
 #include "machines/MachineCell.h"
@@ -37,7 +38,7 @@ class IroningPutArea;
 class Role;
 class Worker;
 
-class IroningMachine : public MachineCell {
+class IroningMachine : public MachineCell, public ItemHolder {
   SUDS_COMPONENT(IroningMachine)
  public:
   using MachineCell::CheckPutFull;
@@ -60,6 +61,8 @@ class IroningMachine : public MachineCell {
 
   void DeclareFields(FieldList& fields) override;
   void Start() override;
+  // The put stack (against Maxput), the item being worked, the out stack (against Maxout).
+  void CountHeldItems(ItemCensus& census) override;
   void Update() override;
 
   int GetOutCount() override { return OutCells.Count(); }

@@ -44,13 +44,9 @@ MachineCell* MachineMgr::GetMachine(int32_t id) const {
   return nullptr;
 }
 
-template <class F>
-void MachineMgr::ForEachActive(F&& f) const {
-  // By index: a nested activation may append while a caller walks.
-  const auto& active = SaveData().ActiveMachineIds;
-  for (int32_t i = 0; i < active.Count(); ++i)
-    if (MachineCell* cell = GetMachine(active[i])) f(*cell);
-}
+int MachineMgr::ActiveIdCount() const { return static_cast<int>(SaveData().ActiveMachineIds.Count()); }
+
+MachineCell* MachineMgr::ActiveAt(int i) const { return GetMachine(SaveData().ActiveMachineIds[i]); }
 
 // [SECTION] Start-up
 
@@ -171,38 +167,54 @@ std::vector<MachineCell*> MachineMgr::GetIdleWorkMachine(MachineType type) const
   return out;
 }
 
+bool MachineMgr::IdleWithOutcome(MachineCell& m, CarryType carryType, int32_t groupId) {
+  if (m.GroupId != groupId || !m.CheckOutCount()) return false;
+  const CarryType outcome = m.GetOutcomeType();
+  return IsShoe(carryType) ? IsShoe(outcome) : outcome == carryType;
+}
+
+bool MachineMgr::IdleWithIncome(MachineCell& m, CarryType carryType, int32_t groupId) {
+  if (m.GroupId != groupId || m.CheckPutFull() || m.State == MachineState::Malfunction) return false;
+  const CarryType income = m.GetIncomeType();
+  return income == carryType || (IsPrintCloth(carryType) && IsPrintCloth(income));
+}
+
+bool MachineMgr::IdleWithIncomeWithout(MachineCell& m, CarryType carryType, int32_t groupId) {
+  return m.GetOutcomeType() == carryType && m.GroupId == groupId && !m.CheckPutFull() &&
+         m.State != MachineState::Malfunction && !m.CheckOutFull();
+}
+
 std::vector<MachineCell*> MachineMgr::GetIdleWorkMachineByGroupAndOutcome(CarryType carryType,
                                                                           int32_t groupId) const {
   std::vector<MachineCell*> out;
-  ForEachActive([&](MachineCell& m) {
-    if (m.GroupId != groupId || !m.CheckOutCount()) return;
-    const CarryType outcome = m.GetOutcomeType();
-    const bool match = IsShoe(carryType) ? IsShoe(outcome) : outcome == carryType;
-    if (match) out.push_back(&m);
-  });
+  ForEachIdleWorkMachineByGroupAndOutcome(carryType, groupId, [&](MachineCell& m) { out.push_back(&m); });
   return out;
 }
 
 std::vector<MachineCell*> MachineMgr::GetIdleWorkMachineByGroupAndIncome(CarryType carryType,
                                                                          int32_t groupId) const {
   std::vector<MachineCell*> out;
-  ForEachActive([&](MachineCell& m) {
-    if (m.GroupId != groupId || m.CheckPutFull() || m.State == MachineState::Malfunction) return;
-    const CarryType income = m.GetIncomeType();
-    if (income == carryType || (IsPrintCloth(carryType) && IsPrintCloth(income))) out.push_back(&m);
-  });
+  ForEachIdleWorkMachineByGroupAndIncome(carryType, groupId, [&](MachineCell& m) { out.push_back(&m); });
   return out;
 }
 
 std::vector<MachineCell*> MachineMgr::GetIdleWorkMachineByGroupAndIncomeWithout(CarryType carryType,
                                                                                 int32_t groupId) const {
   std::vector<MachineCell*> out;
-  ForEachActive([&](MachineCell& m) {
-    if (m.GetOutcomeType() == carryType && m.GroupId == groupId && !m.CheckPutFull() &&
-        m.State != MachineState::Malfunction && !m.CheckOutFull())
-      out.push_back(&m);
-  });
+  ForEachIdleWorkMachineByGroupAndIncomeWithout(carryType, groupId, [&](MachineCell& m) { out.push_back(&m); });
   return out;
+}
+
+bool MachineMgr::AnyIdleWorkMachineByGroupAndIncome(CarryType carryType, int32_t groupId) const {
+  bool any = false;
+  ForEachIdleWorkMachineByGroupAndIncome(carryType, groupId, [&](MachineCell&) { any = true; });
+  return any;
+}
+
+bool MachineMgr::AnyIdleWorkMachineByGroupAndIncomeWithout(CarryType carryType, int32_t groupId) const {
+  bool any = false;
+  ForEachIdleWorkMachineByGroupAndIncomeWithout(carryType, groupId, [&](MachineCell&) { any = true; });
+  return any;
 }
 
 MachineCell* MachineMgr::GetReceptionCellByArea(int32_t area) const {

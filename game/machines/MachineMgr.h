@@ -59,6 +59,17 @@ class MachineMgr {
   std::vector<MachineCell*> GetIdleWorkMachineByGroupAndOutcome(CarryType carryType, int32_t groupId) const;
   std::vector<MachineCell*> GetIdleWorkMachineByGroupAndIncome(CarryType carryType, int32_t groupId) const;
   std::vector<MachineCell*> GetIdleWorkMachineByGroupAndIncomeWithout(CarryType carryType, int32_t groupId) const;
+  // The same three queries as walks: f(MachineCell&) for each machine the list would hold, in the
+  // same order, with no list built (porters ask them for every idle porter every frame).
+  template <class F>
+  void ForEachIdleWorkMachineByGroupAndOutcome(CarryType carryType, int32_t groupId, F&& f) const;
+  template <class F>
+  void ForEachIdleWorkMachineByGroupAndIncome(CarryType carryType, int32_t groupId, F&& f) const;
+  template <class F>
+  void ForEachIdleWorkMachineByGroupAndIncomeWithout(CarryType carryType, int32_t groupId, F&& f) const;
+  // Whether the list would be non-empty.
+  bool AnyIdleWorkMachineByGroupAndIncome(CarryType carryType, int32_t groupId) const;
+  bool AnyIdleWorkMachineByGroupAndIncomeWithout(CarryType carryType, int32_t groupId) const;
   // The first active machine of type Reception in the area, or null.
   MachineCell* GetReceptionCellByArea(int32_t area) const;
   // Its Reception component, or null. A template only so this header need not know Reception.
@@ -87,6 +98,13 @@ class MachineMgr {
   // Calls f(machine) for each active id with a placed machine, in activation order.
   template <class F>
   void ForEachActive(F&& f) const;
+  int ActiveIdCount() const;
+  // The placed machine of the i-th active id, or null. [in] i: [Limits: 0 <= i < ActiveIdCount()]
+  MachineCell* ActiveAt(int i) const;
+  // Membership in the idle-work queries above.
+  static bool IdleWithOutcome(MachineCell& m, CarryType carryType, int32_t groupId);
+  static bool IdleWithIncome(MachineCell& m, CarryType carryType, int32_t groupId);
+  static bool IdleWithIncomeWithout(MachineCell& m, CarryType carryType, int32_t groupId);
 
   std::vector<std::pair<int32_t, Ref<MachineCell>>> machineCells;
   std::vector<int32_t> _lockedCellIds;  // purchasable, not yet active; rebuilt each start
@@ -96,6 +114,34 @@ class MachineMgr {
   RoutineHandle _rollChain;
   RoutineHandle _coldRoutine;
 };
+
+template <class F>
+void MachineMgr::ForEachActive(F&& f) const {
+  // By index, counting anew each step: a nested activation may append while a caller walks.
+  for (int i = 0; i < ActiveIdCount(); ++i)
+    if (MachineCell* cell = ActiveAt(i)) f(*cell);
+}
+
+template <class F>
+void MachineMgr::ForEachIdleWorkMachineByGroupAndOutcome(CarryType carryType, int32_t groupId, F&& f) const {
+  ForEachActive([&](MachineCell& m) {
+    if (IdleWithOutcome(m, carryType, groupId)) f(m);
+  });
+}
+
+template <class F>
+void MachineMgr::ForEachIdleWorkMachineByGroupAndIncome(CarryType carryType, int32_t groupId, F&& f) const {
+  ForEachActive([&](MachineCell& m) {
+    if (IdleWithIncome(m, carryType, groupId)) f(m);
+  });
+}
+
+template <class F>
+void MachineMgr::ForEachIdleWorkMachineByGroupAndIncomeWithout(CarryType carryType, int32_t groupId, F&& f) const {
+  ForEachActive([&](MachineCell& m) {
+    if (IdleWithIncomeWithout(m, carryType, groupId)) f(m);
+  });
+}
 
 template <class R>
 R* MachineMgr::GetReceptionByArea(int32_t area) const {

@@ -26,6 +26,7 @@ void PrintMahcine::DeclareFields(FieldList& fields) {
 
 void PrintMahcine::Start() {
   MachineCell::Start();
+  OutCells.SetCapacity(Maxout);
   StateChange(MachineState::Idle);
   Ref<PrintMahcine> self = this;
   if (TriggerArea* area = outArea.Get()) {

@@ -10,6 +10,7 @@
 // empty-handed carrier takes from it) and is never saved.
 #include <vector>
 
+#include "carry/ItemCensus.h"
 #include "carry/ItemStack.h"
 #include "data/Enums.h"
 #include "machines/MachineCell.h"
@@ -23,7 +24,7 @@ class Collider;
 class ColourantEnter;
 class TriggerArea;
 
-class PrintMahcine : public MachineCell {
+class PrintMahcine : public MachineCell, public ItemHolder {
   SUDS_COMPONENT(PrintMahcine)
  public:
   using MachineCell::CheckPutFull;
@@ -34,6 +35,8 @@ class PrintMahcine : public MachineCell {
 
   void DeclareFields(FieldList& fields) override;
   void Start() override;
+  // The finished pieces, against Maxout.
+  void CountHeldItems(ItemCensus& census) override { census.Stack(*this, OutCells); }
 
   int GetOutCount() override { return OutCells.Count(); }
   bool CheckOutCount() override { return !OutCells.Empty(); }

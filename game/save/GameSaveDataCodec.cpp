@@ -1,12 +1,10 @@
 #include "save/GameSaveDataCodec.h"
 
-#include <deque>
 #include <map>
 #include <set>
-#include <variant>
 
+#include "save/GameSaveDataLayout.h"
 #include "platform/nrbf/NrbfReader.h"
-#include "platform/nrbf/NrbfWriter.h"
 
 namespace suds {
 namespace {
@@ -15,268 +13,10 @@ using nrbf::BinaryType;
 using nrbf::ClassInfo;
 using nrbf::MemberType;
 using nrbf::PrimitiveType;
-
-// [SECTION] Type names, as the .NET runtime spells them.
-
-const std::string kInt32 = "System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
-const std::string kGeneric = "System.Collections.Generic.";
-const std::string kDictionaryName = kGeneric + "Dictionary`2[[" + kInt32 + "],[" + kInt32 + "]]";
-const std::string kIntListName = kGeneric + "List`1[[" + kInt32 + "]]";
-const std::string kComparerName = kGeneric + "GenericEqualityComparer`1[[" + kInt32 + "]]";
-const std::string kPairName = kGeneric + "KeyValuePair`2[[" + kInt32 + "],[" + kInt32 + "]]";
-const char* kGroupName = "ColourantGroup";
-
-std::string ColourantListName(const std::string& library) {
-  return kGeneric + "List`1[[" + kGroupName + ", " + library + "]]";
-}
-
-MemberType Primitive(PrimitiveType p) { return {BinaryType::Primitive, p, "", 0}; }
-MemberType SystemClass(const std::string& name) { return {BinaryType::SystemClass, PrimitiveType::None, name, 0}; }
-MemberType UserClass(const std::string& name, int32_t library) { return {BinaryType::Class, PrimitiveType::None, name, library}; }
-
-ClassInfo MakeClass(std::string name, bool system, int32_t library, std::vector<std::string> names,
-                    std::vector<MemberType> types) {
-  ClassInfo info;
-  info.name = std::move(name);
-  info.system = system;
-  info.libraryId = library;
-  info.memberNames = std::move(names);
-  info.memberTypes = std::move(types);
-  return info;
-}
-
-const std::vector<std::string> kRecordMembers = {"Money", "PayAmountForMachine", "ActiveMachineIds",
-                                                 "ActiveUpgradeIds", "BrokenMachineIds", "Colourants",
-                                                 "OnlineMahcineTimeStamp", "DonationCredit", "VIPAppear"};
-
-// [SECTION] Writing. The .NET writer numbers objects as it meets them (libraries and value
-// types draw from the same counter; value types written in place carry the negated number)
-// and writes referenced objects breadth first. We follow it step by step.
-
-class RecordEncoder {
- public:
-  RecordEncoder(const GameSaveData& data, const GameSaveFormat& format) : _data(data), _format(format) {}
-  std::vector<uint8_t> Run();
-
- private:
-  struct IntListJob { const SaveList<int32_t>* list; };
-  struct GroupListJob { const SaveList<ColourantGroup>* list; };
-  struct DictionaryJob {};
-  struct ComparerJob {};
-  struct PairArrayJob {};
-  struct IntArrayJob { const SaveList<int32_t>* list; };
-  struct GroupArrayJob {};
-  struct GroupJob { ColourantGroup group; };
-  using Job = std::variant<IntListJob, GroupListJob, DictionaryJob, ComparerJob, PairArrayJob, IntArrayJob,
-                           GroupArrayJob, GroupJob>;
-
-  int32_t Refer(Job job) {
-    int32_t id = _next++;
-    _w.MemberReference(id);
-    _queue.emplace_back(id, std::move(job));
-    _lastLookedUp = id;
-    return id;
-  }
-  // A second reference to an object already numbered. The .NET writer's id lookup draws a number
-  // from its counter on every lookup except one of the very object it looked up last, so a
-  // shared empty array met again after another object costs a number that no object gets.
-  void ReferAgain(int32_t id) {
-    if (_lastLookedUp != id) ++_next;
-    _lastLookedUp = id;
-    _w.MemberReference(id);
-  }
-  // A value type written in place is numbered too, and is never the object looked up last.
-  int32_t InPlace() {
-    _lastLookedUp = 0;
-    return -(_next++);
-  }
-  // Writes full metadata the first time a class appears, else a ClassWithId.
-  void ClassHeader(const std::string& key, int32_t id, const ClassInfo& info) {
-    auto it = _metadata.find(key);
-    if (it == _metadata.end()) {
-      _metadata.emplace(key, id);
-      _w.ClassWithMembersAndTypes(id, info);
-    } else {
-      _w.ClassWithId(id, it->second);
-    }
-  }
-  template <class T, class J>
-  void ReferItems(const SaveList<T>& list, std::map<int32_t, int32_t>& emptyArrays, J job) {
-    if (list.Capacity() == 0) {
-      auto it = emptyArrays.find(list.EmptyArrayTag());
-      if (it != emptyArrays.end()) {
-        ReferAgain(it->second);
-        return;
-      }
-      emptyArrays[list.EmptyArrayTag()] = Refer(job);
-      return;
-    }
-    Refer(job);
-  }
-
-  void WriteRoot();
-  void WriteJob(int32_t id, const Job& job);
-  void WriteDictionary(int32_t id);
-  void WriteIntList(int32_t id, const SaveList<int32_t>& list);
-  void WriteGroupList(int32_t id, const SaveList<ColourantGroup>& list);
-  void WritePairArray(int32_t id);
-  void WriteGroupArray(int32_t id);
-  void WriteGroup(int32_t id, const ColourantGroup& group);
-
-  const GameSaveData& _data;
-  const GameSaveFormat& _format;
-  nrbf::Writer _w;
-  int32_t _next = 1;
-  int32_t _lastLookedUp = 0;
-  int32_t _library = 0;
-  std::deque<std::pair<int32_t, Job>> _queue;
-  std::map<std::string, int32_t> _metadata;
-  std::map<int32_t, int32_t> _emptyIntArrays, _emptyGroupArrays;
-};
-
-std::vector<uint8_t> RecordEncoder::Run() {
-  WriteRoot();
-  while (!_queue.empty()) {
-    auto [id, job] = std::move(_queue.front());
-    _queue.pop_front();
-    WriteJob(id, job);
-  }
-  _w.MessageEnd();
-  return _w.Take();
-}
-
-void RecordEncoder::WriteRoot() {
-  int32_t root = _next++;
-  _library = _next++;
-  _w.Header(root);
-  _w.Library(_library, _format.LibraryName);
-  _w.ClassWithMembersAndTypes(
-      root, MakeClass("GameSaveData", false, _library, kRecordMembers,
-                      {Primitive(PrimitiveType::Int32), SystemClass(kDictionaryName), SystemClass(kIntListName),
-                       SystemClass(kIntListName), SystemClass(kIntListName),
-                       SystemClass(ColourantListName(_format.LibraryName)), Primitive(PrimitiveType::Int64),
-                       Primitive(PrimitiveType::Int32), Primitive(PrimitiveType::Boolean)}));
-  _w.Int32(_data.Money);
-  if (_data.PayAmountForMachine.IsNull()) _w.ObjectNull(); else Refer(DictionaryJob{});
-  for (const auto* list : {&_data.ActiveMachineIds, &_data.ActiveUpgradeIds, &_data.BrokenMachineIds}) {
-    if (list->IsNull()) _w.ObjectNull(); else Refer(IntListJob{list});
-  }
-  if (_data.Colourants.IsNull()) _w.ObjectNull(); else Refer(GroupListJob{&_data.Colourants});
-  _w.Int64(_data.OnlineMahcineTimeStamp);
-  _w.Int32(_data.DonationCredit);
-  _w.Boolean(_data.VIPAppear);
-}
-
-void RecordEncoder::WriteJob(int32_t id, const Job& job) {
-  if (std::holds_alternative<DictionaryJob>(job)) {
-    WriteDictionary(id);
-  } else if (auto* list = std::get_if<IntListJob>(&job)) {
-    WriteIntList(id, *list->list);
-  } else if (auto* groups = std::get_if<GroupListJob>(&job)) {
-    WriteGroupList(id, *groups->list);
-  } else if (std::holds_alternative<ComparerJob>(job)) {
-    ClassHeader("comparer", id, MakeClass(kComparerName, true, 0, {}, {}));
-  } else if (std::holds_alternative<PairArrayJob>(job)) {
-    WritePairArray(id);
-  } else if (auto* items = std::get_if<IntArrayJob>(&job)) {
-    _w.ArraySinglePrimitive(id, items->list->Items());
-  } else if (std::holds_alternative<GroupArrayJob>(job)) {
-    WriteGroupArray(id);
-  } else if (auto* group = std::get_if<GroupJob>(&job)) {
-    WriteGroup(id, group->group);
-  }
-}
-
-void RecordEncoder::WriteDictionary(int32_t id) {
-  const SaveDictionary& dict = _data.PayAmountForMachine;
-  bool hasPairs = dict.HashSize() != 0;  // .NET leaves the pairs out until the first entry
-  std::vector<std::string> names = {"Version", "Comparer", "HashSize"};
-  std::vector<MemberType> types = {Primitive(PrimitiveType::Int32), SystemClass(kComparerName),
-                                   Primitive(PrimitiveType::Int32)};
-  if (hasPairs) {
-    names.push_back("KeyValuePairs");
-    types.push_back(SystemClass(kPairName + "[]"));
-  }
-  ClassHeader(hasPairs ? "dictionary+pairs" : "dictionary", id, MakeClass(kDictionaryName, true, 0, names, types));
-  _w.Int32(dict.Version());
-  Refer(ComparerJob{});
-  _w.Int32(dict.HashSize());
-  if (hasPairs) Refer(PairArrayJob{});
-}
-
-void RecordEncoder::WriteIntList(int32_t id, const SaveList<int32_t>& list) {
-  ClassHeader("intlist", id,
-              MakeClass(kIntListName, true, 0, {"_items", "_size", "_version"},
-                        {MemberType{BinaryType::PrimitiveArray, PrimitiveType::Int32, "", 0},
-                         Primitive(PrimitiveType::Int32), Primitive(PrimitiveType::Int32)}));
-  ReferItems(list, _emptyIntArrays, IntArrayJob{&list});
-  _w.Int32(list.Count());
-  _w.Int32(list.Version());
-}
-
-void RecordEncoder::WriteGroupList(int32_t id, const SaveList<ColourantGroup>& list) {
-  ClassHeader("grouplist", id,
-              MakeClass(ColourantListName(_format.LibraryName), true, 0, {"_items", "_size", "_version"},
-                        {UserClass(std::string(kGroupName) + "[]", _library), Primitive(PrimitiveType::Int32),
-                         Primitive(PrimitiveType::Int32)}));
-  ReferItems(list, _emptyGroupArrays, GroupArrayJob{});
-  _w.Int32(list.Count());
-  _w.Int32(list.Version());
-}
-
-void RecordEncoder::WritePairArray(int32_t id) {
-  auto pairs = _data.PayAmountForMachine.Pairs();
-  _w.BinaryArraySingle(id, static_cast<int32_t>(pairs.size()), SystemClass(kPairName));
-  ClassInfo pairInfo = MakeClass(kPairName, true, 0, {"key", "value"},
-                                 {Primitive(PrimitiveType::Int32), Primitive(PrimitiveType::Int32)});
-  for (const auto& [key, value] : pairs) {
-    int32_t inPlace = InPlace();
-    ClassHeader("pair", inPlace, pairInfo);
-    _w.Int32(key);
-    _w.Int32(value);
-  }
-}
-
-void RecordEncoder::WriteGroupArray(int32_t id) {
-  const SaveList<ColourantGroup>& list = _data.Colourants;
-  _w.BinaryArraySingle(id, list.Capacity(), UserClass(kGroupName, _library));
-  if (_format.ColourantGroupIsStruct) {
-    for (const ColourantGroup& group : list.Items()) {
-      int32_t inPlace = InPlace();
-      WriteGroup(inPlace, group);
-    }
-    return;
-  }
-  for (int32_t i = 0; i < list.Count(); ++i) Refer(GroupJob{list[i]});
-  _w.Nulls(list.Capacity() - list.Count());
-}
-
-void RecordEncoder::WriteGroup(int32_t id, const ColourantGroup& group) {
-  ClassHeader("group", id,
-              MakeClass(kGroupName, false, _library, {"OuterId", "EnterId"},
-                        {Primitive(PrimitiveType::Int32), Primitive(PrimitiveType::Int32)}));
-  _w.Int32(group.OuterId);
-  _w.Int32(group.EnterId);
-}
+using namespace savelayout;
 
 // [SECTION] Reading. The document is walked from the root; every object must have the shape
 // the record gives it, and every object of the stream must belong to the record.
-
-// "Ns.Name`2[[A, lib],[B, lib]]" -> true if the name is `generic` with arguments named `args`.
-bool IsGenericOf(const std::string& name, const std::string& generic, const std::vector<std::string>& args) {
-  std::string expected = generic + "[";
-  if (name.compare(0, expected.size(), expected) != 0 || name.back() != ']') return false;
-  size_t pos = expected.size();
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (i > 0 && (pos >= name.size() || name[pos++] != ',')) return false;
-    std::string head = "[" + args[i] + ", ";
-    if (name.compare(pos, head.size(), head) != 0) return false;
-    size_t close = name.find(']', pos);
-    if (close == std::string::npos) return false;
-    pos = close + 1;
-  }
-  return pos + 1 == name.size();
-}
 
 class RecordDecoder {
  public:
@@ -291,7 +31,7 @@ class RecordDecoder {
   }
   const nrbf::Object* Visit(const nrbf::Value& value, const nrbf::Object& from, const std::string& what);
   bool Int32Member(const nrbf::Object& object, const std::string& name, int32_t& out);
-  bool ClassNamed(const nrbf::Object* object, bool (*accepts)(const std::string&), const std::string& what);
+  bool ClassNamed(const nrbf::Object* object, bool (*accepts)(std::string_view), const std::string& what);
   bool ReadDictionary(const nrbf::Value& value, const nrbf::Object& root, SaveDictionary& out);
   bool ReadPairs(const nrbf::Object& array, std::vector<std::pair<int32_t, int32_t>>& pairs);
   bool ReadIntList(const nrbf::Value& value, const nrbf::Object& root, const std::string& field, SaveList<int32_t>& out);
@@ -328,7 +68,7 @@ bool RecordDecoder::Int32Member(const nrbf::Object& object, const std::string& n
   return true;
 }
 
-bool RecordDecoder::ClassNamed(const nrbf::Object* object, bool (*accepts)(const std::string&), const std::string& what) {
+bool RecordDecoder::ClassNamed(const nrbf::Object* object, bool (*accepts)(std::string_view), const std::string& what) {
   if (!object) return false;
   if (object->kind != nrbf::Object::Kind::Class || !accepts(object->classInfo->name)) {
     return Fail(object->offset, what + " has the wrong type");
@@ -353,9 +93,7 @@ bool RecordDecoder::ReadDictionary(const nrbf::Value& value, const nrbf::Object&
     return true;
   }
   const nrbf::Object* dict = Visit(value, root, "PayAmountForMachine");
-  if (!ClassNamed(dict, [](const std::string& n) {
-        return IsGenericOf(n, kGeneric + "Dictionary`2", {"System.Int32", "System.Int32"});
-      }, "PayAmountForMachine")) {
+  if (!ClassNamed(dict, IsIntDictionary, "PayAmountForMachine")) {
     return false;
   }
   int32_t version = 0, hashSize = 0;
@@ -365,9 +103,7 @@ bool RecordDecoder::ReadDictionary(const nrbf::Value& value, const nrbf::Object&
   if (static_cast<size_t>(hashSize) > _inputSize) return Fail(dict->offset, "HashSize out of range");
   const nrbf::Value* comparer = dict->Member("Comparer");
   if (!comparer) return Fail(dict->offset, "dictionary without a comparer");
-  if (!ClassNamed(Visit(*comparer, *dict, "Comparer"), [](const std::string& n) {
-        return n.find("EqualityComparer`1[[System.Int32,") != std::string::npos;
-      }, "Comparer")) {
+  if (!ClassNamed(Visit(*comparer, *dict, "Comparer"), IsIntComparer, "Comparer")) {
     return false;
   }
   std::vector<std::pair<int32_t, int32_t>> pairs;
@@ -385,15 +121,13 @@ bool RecordDecoder::ReadDictionary(const nrbf::Value& value, const nrbf::Object&
 bool RecordDecoder::ReadPairs(const nrbf::Object& array, std::vector<std::pair<int32_t, int32_t>>& pairs) {
   if (array.kind != nrbf::Object::Kind::Array || array.lengths.size() != 1 ||
       array.element.binary != BinaryType::SystemClass ||
-      !IsGenericOf(array.element.typeName, kGeneric + "KeyValuePair`2", {"System.Int32", "System.Int32"})) {
+      !IsIntPair(array.element.typeName)) {
     return Fail(array.offset, "KeyValuePairs is not an array of pairs");
   }
   for (const auto& element : array.elements) {
     if (element.kind == nrbf::Value::Kind::Null) return Fail(array.offset, "null pair");
     const nrbf::Object* pair = Visit(element, array, "pair");
-    if (!ClassNamed(pair, [](const std::string& n) {
-          return IsGenericOf(n, kGeneric + "KeyValuePair`2", {"System.Int32", "System.Int32"});
-        }, "pair")) {
+    if (!ClassNamed(pair, IsIntPair, "pair")) {
       return false;
     }
     int32_t key = 0, value = 0;
@@ -410,8 +144,7 @@ bool RecordDecoder::ReadIntList(const nrbf::Value& value, const nrbf::Object& ro
     return true;
   }
   const nrbf::Object* list = Visit(value, root, field);
-  if (!ClassNamed(list, [](const std::string& n) { return IsGenericOf(n, kGeneric + "List`1", {"System.Int32"}); },
-                  field)) {
+  if (!ClassNamed(list, IsIntList, field)) {
     return false;
   }
   int32_t size = 0, version = 0;
@@ -435,8 +168,7 @@ bool RecordDecoder::ReadGroupList(const nrbf::Value& value, const nrbf::Object& 
     return true;
   }
   const nrbf::Object* list = Visit(value, root, "Colourants");
-  if (!ClassNamed(list, [](const std::string& n) { return IsGenericOf(n, kGeneric + "List`1", {kGroupName}); },
-                  "Colourants")) {
+  if (!ClassNamed(list, IsGroupList, "Colourants")) {
     return false;
   }
   int32_t size = 0, version = 0;
@@ -548,9 +280,8 @@ nrbf::Status RecordDecoder::Run(GameSaveData& data) {
     Fail(0, std::to_string(_doc.libraries.size() - named.size()) + " libraries are not part of the record");
     return _status;
   }
-  // The name goes into type names such as List`1[[ColourantGroup, <name>]] when written.
   std::string library = _doc.LibraryOf(info);
-  if (library.find_first_of("[]") != std::string::npos) {
+  if (!IsAssemblyName(library)) {
     Fail(root->offset, "library name is not an assembly name");
     return _status;
   }
@@ -566,11 +297,13 @@ nrbf::Status RecordDecoder::Run(GameSaveData& data) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeGameSaveData(const GameSaveData& data, const GameSaveFormat& format) {
-  return RecordEncoder(data, format).Run();
+nrbf::Status DecodeGameSaveData(const uint8_t* bytes, size_t size, GameSaveData& data, GameSaveFormat& format) {
+  if (DecodeAsLaidOut(bytes, size, data, format)) return nrbf::Status::Ok();
+  return DecodeGameSaveDataViaDocument(bytes, size, data, format);
 }
 
-nrbf::Status DecodeGameSaveData(const uint8_t* bytes, size_t size, GameSaveData& data, GameSaveFormat& format) {
+nrbf::Status DecodeGameSaveDataViaDocument(const uint8_t* bytes, size_t size, GameSaveData& data,
+                                           GameSaveFormat& format) {
   nrbf::Document doc;
   nrbf::Status status = nrbf::ReadDocument(bytes, size, doc);
   if (!status.ok) return status;

@@ -121,6 +121,13 @@ class SaveDictionary {
   void Clear();
   // The pairs in entry order.
   std::vector<std::pair<int32_t, int32_t>> Pairs() const;
+  // Calls fn(key, value) for each pair in entry order.
+  template <class F>
+  void ForEachPair(F&& fn) const {
+    for (const Entry& e : _entries) {
+      if (e.used) fn(e.key, e.value);
+    }
+  }
 
   // Bookkeeping, as stored in the file.
   int32_t HashSize() const { return _hashSize; }  // 0 until the first entry

@@ -163,7 +163,7 @@ bool GameSaveDataStore::NewGameSaveData(const std::string& fileName) {
 
 bool GameSaveDataStore::Encode(std::vector<uint8_t>& out, GameSaveFormat& format) {
   format = Format();
-  out = EncodeGameSaveData(saveData, format);
+  EncodeGameSaveData(saveData, format, out);
   if (out.size() <= kMaxFileBytes) return true;
   Log::Error("save: not saved: the record takes %zu bytes, more than the %zu a save may hold", out.size(),
              kMaxFileBytes);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "carry/PlayerController.h"
+#include "core/CarryItem.h"
 #include "core/GameSettings.h"
 #include "save/SaveSystem.h"
 #include "core/TemplateSource.h"
@@ -340,6 +341,12 @@ void GameMgr::StoreCarryItem(GameObject* obj, CarryType type) {
     return;
   }
   pool->second.Store(obj);
+}
+
+void GameMgr::CountHeldItems(ItemCensus& census) {
+  for (const auto& [type, pool] : CarryPools)
+    for (const Ref<GameObject>& idle : pool.Idle())
+      if (const GameObject* obj = idle.Get()) census.Item(*this, obj->GetComponent<CarryItem>());
 }
 
 int GameMgr::GetCarryPrice(CarryType type) {

@@ -22,6 +22,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "carry/ItemCensus.h"
 #include "core/ObjectPools.h"
 #include "core/OrderedMap.h"
 #include "data/ConfigData.h"
@@ -39,7 +40,7 @@ class MachineCell;
 class UpgradePanel;
 class Porter;
 
-class GameMgr : public Component {
+class GameMgr : public Component, public ItemHolder {
   SUDS_COMPONENT(GameMgr)
  public:
   static GameMgr& Instance();
@@ -85,6 +86,8 @@ class GameMgr : public Component {
   ObjectPools& MoneyPool() { return _moneyPool; }
   const std::vector<Ref<MachineCell>>& MachineList() const { return _machineList; }
   const GameTables& Tables() const { return _tables; }
+  // The idle items of every item pool.
+  void CountHeldItems(ItemCensus& census) override;
 
   // [SECTION] Hooks
   void DeclareFields(FieldList& fields) override;

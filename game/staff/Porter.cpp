@@ -192,6 +192,8 @@ CarryType Porter::GetCarryType() {
   return _carryType;
 }
 
+int Porter::CarryLimit() { return std::max(1, GetCarryMax()); }
+
 int Porter::GetCarryMax() {
   const auto& areas = WorkerMgr::Instance().PorterCarryAmountByArea;
   auto found = areas.find(GroupId);

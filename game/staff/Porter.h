@@ -73,6 +73,8 @@ class Porter : public Role {
 
   // [SECTION] Carrier
   int TryGetCarry(int clothesNum, CarryType type) override;
+  // The area's carry upgrade (at least one: a one-at-a-time kind is always taken).
+  int CarryLimit() override;
   void GetCarry(CarryItem* carry) override;
   bool CheckMove() override { return !_walk.stopped; }
   // The kind of the top item (Empty for an empty pile); also becomes the held kind.

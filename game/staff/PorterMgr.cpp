@@ -126,15 +126,15 @@ void PorterMgr::AllotTaskToOutcomeMachine(bool& getTask, CarryType type, Porter&
   if (getTask) return;
   MachineCell* best = nullptr;
   int bestCount = 0;
-  for (MachineCell* machine : Machines().GetIdleWorkMachineByGroupAndOutcome(type, porter.GroupId)) {
-    if (CheckLockMachine(machine)) continue;
+  Machines().ForEachIdleWorkMachineByGroupAndOutcome(type, porter.GroupId, [&](MachineCell& machine) {
+    if (CheckLockMachine(&machine)) return;
     // At least the best so far: among equal counts the later machine wins.
-    const int count = machine->GetOutCount();
+    const int count = machine.GetOutCount();
     if (count >= bestCount) {
-      best = machine;
+      best = &machine;
       bestCount = count;
     }
-  }
+  });
   if (best) {
     SendToOutput(porter, *best);
     getTask = true;
@@ -154,8 +154,8 @@ void PorterMgr::AllotTaskToOnlyBaseOutcomeMachine(bool& getTask, CarryType type,
     if (NodeOf(chain, type) == chain.end() || chain.size() < 2) continue;
     const CarryType base = chain.front();
     const CarryType next = *std::next(chain.begin());
-    if (!Machines().GetIdleWorkMachineByGroupAndIncomeWithout(next, porter.GroupId).empty() &&
-        !Machines().GetIdleWorkMachineByGroupAndIncome(base, porter.GroupId).empty())
+    if (Machines().AnyIdleWorkMachineByGroupAndIncomeWithout(next, porter.GroupId) &&
+        Machines().AnyIdleWorkMachineByGroupAndIncome(base, porter.GroupId))
       AllotTaskToBaseOutcomeMachine(getTask, base, porter);
   }
 }
@@ -170,21 +170,27 @@ void PorterMgr::AllotTaskToBaseOutcomeMachine(bool& getTask, CarryType type, Por
     }
     if (node != chain.begin()) {
       const CarryType before = *std::prev(node);
-      if (!Machines().GetIdleWorkMachineByGroupAndIncomeWithout(type, porter.GroupId).empty() &&
-          !Machines().GetIdleWorkMachineByGroupAndIncome(before, porter.GroupId).empty())
+      if (Machines().AnyIdleWorkMachineByGroupAndIncomeWithout(type, porter.GroupId) &&
+          Machines().AnyIdleWorkMachineByGroupAndIncome(before, porter.GroupId))
         AllotTaskToBaseOutcomeMachine(getTask, before, porter);
     }
     if (!getTask) {
       // The first free source in list order, not the fullest.
-      for (MachineCell* machine : Machines().GetIdleWorkMachineByGroupAndOutcome(type, porter.GroupId)) {
-        if (CheckLockMachine(machine)) continue;
+      if (MachineCell* machine = FirstUnlocked(type, porter.GroupId)) {
         SendToOutput(porter, *machine);
         getTask = true;
-        break;
       }
     }
     if (getTask) break;
   }
+}
+
+MachineCell* PorterMgr::FirstUnlocked(CarryType outcome, int32_t groupId) const {
+  MachineCell* first = nullptr;
+  Machines().ForEachIdleWorkMachineByGroupAndOutcome(outcome, groupId, [&](MachineCell& machine) {
+    if (!first && !CheckLockMachine(&machine)) first = &machine;
+  });
+  return first;
 }
 
 // [SECTION] Delivering
@@ -201,13 +207,14 @@ void PorterMgr::AllotTaskToIdleMachine(bool& getTask, Porter& porter) {
 }
 
 void PorterMgr::SendToFirstIncome(bool& getTask, CarryType kind, Porter& porter) {
-  for (MachineCell* machine : Machines().GetIdleWorkMachineByGroupAndIncome(kind, porter.GroupId)) {
-    if (CheckLockMachine(machine)) continue;
-    CreateMission(&porter, machine, LocksMachine(*machine));
-    porter.StartWork(machine->GetPutCellPos(), false);
-    getTask = true;
-    return;
-  }
+  MachineCell* taker = nullptr;
+  Machines().ForEachIdleWorkMachineByGroupAndIncome(kind, porter.GroupId, [&](MachineCell& machine) {
+    if (!taker && !CheckLockMachine(&machine)) taker = &machine;
+  });
+  if (!taker) return;
+  CreateMission(&porter, taker, LocksMachine(*taker));
+  porter.StartWork(taker->GetPutCellPos(), false);
+  getTask = true;
 }
 
 // [SECTION] Missions

@@ -75,6 +75,8 @@ class PorterMgr {
   // The first free machine that takes `kind` in the porter's area gets it.
   void SendToFirstIncome(bool& getTask, CarryType kind, Porter& porter);
   void SendToOutput(Porter& porter, MachineCell& machine);
+  // The first idle machine with `outcome` ready in the area that no mission reserves, or null.
+  MachineCell* FirstUnlocked(CarryType outcome, int32_t groupId) const;
   void CreateMission(Porter* porter, MachineCell* machine, bool islock);
   // A mission reserves its machine unless many porters may share it.
   static bool LocksMachine(const MachineCell& machine);

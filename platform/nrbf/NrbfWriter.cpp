@@ -69,7 +69,7 @@ void Writer::ArraySinglePrimitive(int32_t id, std::span<const int32_t> values) {
   Int32(id);
   Int32(static_cast<int32_t>(values.size()));
   U8(static_cast<uint8_t>(PrimitiveType::Int32));
-  for (int32_t v : values) Int32(v);
+  Raw(values.data(), values.size_bytes());
 }
 
 void Writer::BinaryArraySingle(int32_t id, int32_t length, const MemberType& element) {
@@ -84,18 +84,6 @@ void Writer::BinaryArraySingle(int32_t id, int32_t length, const MemberType& ele
 
 void Writer::MessageEnd() { Record(RecordType::MessageEnd); }
 
-void Writer::Int32(int32_t v) {
-  auto u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) U8(static_cast<uint8_t>(u >> (8 * i)));
-}
-
-void Writer::Int64(int64_t v) {
-  auto u = static_cast<uint64_t>(v);
-  for (int i = 0; i < 8; ++i) U8(static_cast<uint8_t>(u >> (8 * i)));
-}
-
-void Writer::Boolean(bool v) { U8(v ? 1 : 0); }
-
 void Writer::String(const std::string& s) {
   auto length = static_cast<uint32_t>(s.size());
   do {
@@ -104,7 +92,7 @@ void Writer::String(const std::string& s) {
     if (length) b |= 0x80;
     U8(b);
   } while (length);
-  _bytes.insert(_bytes.end(), s.begin(), s.end());
+  Raw(s.data(), s.size());
 }
 
 }  // namespace suds::nrbf

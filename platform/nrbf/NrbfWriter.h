@@ -3,8 +3,12 @@
 // and MemberType describe what a class record declares).
 //
 // The writer only encodes; the caller decides the order of records and the object ids, which
-// is where a serializer's byte-exact output lives (see game/save/GameSaveDataCodec.cpp).
+// is where a serializer's byte-exact output lives (see game/save/GameSaveDataEncoder.cpp).
+// Values go in whole (one copy per value, not per byte) into a buffer the caller may hand in
+// to reuse its capacity.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,8 +17,16 @@
 
 namespace suds::nrbf {
 
+// The stream is little-endian; values are copied as they lie in memory.
+static_assert(std::endian::native == std::endian::little, "the writer copies little-endian values as they are");
+
 class Writer {
  public:
+  Writer() = default;
+  // Writes after clearing `buffer`, keeping its capacity (Take() gives it back).
+  explicit Writer(std::vector<uint8_t>&& buffer) : _bytes(std::move(buffer)) { _bytes.clear(); }
+  void Reserve(size_t bytes) { _bytes.reserve(bytes); }
+
   void Header(int32_t rootId, int32_t headerId = -1);
   void Library(int32_t id, const std::string& name);
   // A class record with its full metadata: SystemClassWithMembersAndTypes when info.system,
@@ -32,11 +44,19 @@ class Writer {
   void BinaryArraySingle(int32_t id, int32_t length, const MemberType& element);
   void MessageEnd();
 
-  void Int32(int32_t v);
-  void Int64(int64_t v);
-  void Boolean(bool v);
+  void Int32(int32_t v) { Raw(&v, sizeof v); }
+  void Int64(int64_t v) { Raw(&v, sizeof v); }
+  void Boolean(bool v) { U8(v ? 1 : 0); }
   void String(const std::string& s);  // length-prefixed
   void Byte(uint8_t v) { _bytes.push_back(v); }
+  // Bytes as they stand (a record prepared earlier, or values already in stream order).
+  void Raw(const void* data, size_t size) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    _bytes.insert(_bytes.end(), p, p + size);
+  }
+  // Overwrites the 32-bit value at byte `at` of what was written (an id in a prepared record).
+  void PatchInt32(size_t at, int32_t v) { std::memcpy(_bytes.data() + at, &v, sizeof v); }
+  size_t Size() const { return _bytes.size(); }
 
   const std::vector<uint8_t>& Bytes() const { return _bytes; }
   std::vector<uint8_t> Take() { return std::move(_bytes); }

@@ -4,8 +4,13 @@
 //   mono Assembly-CSharp.exe CASES OURS_DIR OUT_DIR
 // Prints "CASE name ok" or "CASE name FAIL reason" per case. Built twice: as is, and with
 // -define:STRUCT_GROUP for ColourantGroup as a value type.
+//   mono Assembly-CSharp.exe --time FILE ITERATIONS
+// times the serializer on the record of FILE (bench/save_codec_bench): prints
+// "TIME encode_ns E decode_ns D same_bytes 0|1", each the median over batches of ITERATIONS
+// operations after a warm-up, and whether writing the record gives FILE's bytes again.
 using System;
 using System.Collections.Generic;
+using System.Diagnostics;
 using System.IO;
 using System.Linq;
 using System.Runtime.Serialization.Formatters.Binary;
@@ -94,7 +99,36 @@ public static class SaveConformance {
     return null;
   }
 
+  static object Read(byte[] bytes) {
+    using (var s = new MemoryStream(bytes)) return new BinaryFormatter().Deserialize(s);
+  }
+
+  // Nanoseconds per call of `op`: the median of `batches` batches of `iterations` calls each.
+  static double NsPerOp(Action op, int iterations, int batches) {
+    for (int i = 0; i < iterations; i++) op();  // warm-up: the JIT compiles the serializer's paths
+    var perOp = new List<double>();
+    for (int b = 0; b < batches; b++) {
+      var watch = Stopwatch.StartNew();
+      for (int i = 0; i < iterations; i++) op();
+      perOp.Add(watch.Elapsed.TotalMilliseconds * 1e6 / iterations);
+    }
+    perOp.Sort();
+    return perOp[perOp.Count / 2];
+  }
+
+  static int Time(string path, int iterations) {
+    byte[] bytes = File.ReadAllBytes(path);
+    object record = Read(bytes);
+    bool same = Write(record).SequenceEqual(bytes);
+    double encode = NsPerOp(() => Write(record), iterations, 7);
+    double decode = NsPerOp(() => Read(bytes), iterations, 7);
+    Console.WriteLine(string.Format(System.Globalization.CultureInfo.InvariantCulture,
+                                    "TIME encode_ns {0:F0} decode_ns {1:F0} same_bytes {2}", encode, decode, same ? 1 : 0));
+    return same ? 0 : 1;
+  }
+
   public static int Main(string[] args) {
+    if (args.Length == 3 && args[0] == "--time") return Time(args[1], int.Parse(args[2]));
     int failures = 0;
     foreach (var raw in File.ReadAllLines(args[0])) {
       var line = raw.Trim();

@@ -1,6 +1,7 @@
 // Our save writer and reader against the .NET serializer of Mono, over the cases of
 // save_cases.txt: same bytes for the same changes, Mono reads our files back to the same
-// record, and we read Mono's. One Mono run per form of ColourantGroup (class, value type).
+// record, and we read Mono's (directly, as the document reader reads them). One Mono run per
+// form of ColourantGroup (class, value type).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "save/GameSaveDataCodec.h"
+#include "save/GameSaveDataLayout.h"
 
 namespace suds {
 namespace {
@@ -164,6 +166,16 @@ void CheckCase(const SaveCase& c) {
     EXPECT_EQ(format.ColourantGroupIsStruct, v.isStruct && built.Colourants.Capacity() > 0);
     format.ColourantGroupIsStruct = v.isStruct;
     EXPECT_TRUE(EncodeGameSaveData(read, format) == mono) << "read and written back";
+
+    // Everything Mono writes takes the direct path, and reads there as the document reader reads it.
+    GameSaveData direct;
+    GameSaveFormat directFormat;
+    ASSERT_TRUE(savelayout::DecodeAsLaidOut(mono.data(), mono.size(), direct, directFormat)) << "not read directly";
+    GameSaveData viaDocument;
+    GameSaveFormat documentFormat;
+    ASSERT_TRUE(DecodeGameSaveDataViaDocument(mono.data(), mono.size(), viaDocument, documentFormat).ok);
+    EXPECT_EQ(direct, viaDocument);
+    EXPECT_EQ(directFormat, documentFormat);
   }
 }
 

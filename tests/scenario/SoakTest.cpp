@@ -2,9 +2,10 @@
 // scripts/soak sets SUDS_SOAK_MINUTES for 8 game hours) on seeds 1 to 3, and every game second
 // the money is checked against the ledger the game keeps: every credit paid is on a pile, in
 // flight or in the purse, and every credit the purse lost is in a pad's paid amount or an
-// upgrade's price. No carrier (the player, a porter) holds more than it may. At random moments
-// the save is written and read back into a new record, which must equal the running game's.
-// Memory stays flat.
+// upgrade's price. Every item has exactly one holder, and items leave play only at the delivery
+// point, in the donation box or with a departing VIP; no carrier or stack holds more than its
+// capacity (the census of carry/ItemCensus.h). At random moments the save is written and read
+// back into a new record, which must equal the running game's. Memory stays flat.
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
@@ -12,15 +13,15 @@
 
 #include "Autoplay.h"
 #include "ShopFixture.h"
+#include "carry/ItemCensus.h"
 #include "core/CreditLedger.h"
+#include "core/ItemLedger.h"
 #include "core/GameSettings.h"
 #include "customers/Reception.h"
 #include "customers/VIPReception.h"
 #include "machines/OnlineMachine.h"
 #include "save/GameSaveDataStore.h"
 #include "save/SaveSystem.h"
-#include "staff/Porter.h"
-#include "staff/WorkerMgr.h"
 #include "platform/World.h"
 
 namespace suds {
@@ -72,12 +73,18 @@ class Soak : public ShopFixture, public ::testing::WithParamInterface<uint64_t> 
     EXPECT_EQ(ledger.paid, now.held - start.held + ledger.toPurse) << "paid credits lost or made, t=" << seconds;
     EXPECT_EQ(now.purse - start.purse, ledger.toPurse - ledger.spent) << "the purse moved by itself, t=" << seconds;
     EXPECT_EQ(ledger.spent, now.intoPads - start.intoPads) << "spent credits went nowhere, t=" << seconds;
-    PlayerController* p = player();
-    EXPECT_LE(p->CarryCount(), std::max(1, WorkerMgr::Instance().PlayerCarryAmount)) << "t=" << seconds;
-    std::vector<Porter*> porters;
-    world().FindObjectsOfType(porters);
-    for (Porter* porter : porters)
-      EXPECT_LE(porter->CarryCount(), std::max(1, porter->GetCarryMax())) << porter->name() << ", t=" << seconds;
+    return !::testing::Test::HasFailure();
+  }
+
+  // Every item held once, no stack or carrier over its capacity, none destroyed out of place.
+  bool ItemsHold(double seconds) {
+    const ItemCensus census = ItemCensus::Take(world());
+    ++censuses;
+    items = std::max(items, census.items);
+    EXPECT_TRUE(census.problems.empty()) << census.problems.size() << " problems, the first: " << census.problems.front()
+                                         << ", t=" << seconds;
+    const ItemLedger& ledger = ItemLedger::Of(world());
+    EXPECT_EQ(ledger.Strays(), 0) << "destroyed out of place: " << ledger.firstStray << ", t=" << seconds;
     return !::testing::Test::HasFailure();
   }
 
@@ -91,6 +98,8 @@ class Soak : public ShopFixture, public ::testing::WithParamInterface<uint64_t> 
   }
 
   int checks = 0;
+  int censuses = 0;
+  int items = 0;  // the most item objects one census counted
   int reloads = 0;
 };
 
@@ -109,7 +118,7 @@ TEST_P(Soak, TheLedgerHoldsAndTheSaveReadsBackThroughout) {
   for (int frame = 1; frame <= frames; ++frame) {
     bot.Step();
     const double seconds = frame / 60.0;
-    if (frame % 60 == 0 && !LedgerHolds(start, seconds)) break;
+    if (frame % 60 == 0 && !(LedgerHolds(start, seconds) && ItemsHold(seconds))) break;
     if (frame == nextReload) {
       if (!SaveReadsBack(seconds)) break;
       nextReload += gap(rng);
@@ -118,10 +127,14 @@ TEST_P(Soak, TheLedgerHoldsAndTheSaveReadsBackThroughout) {
   }
   const int64_t endKb = ResidentKilobytes();
   const AutoplaySummary summary = bot.Summary();
-  std::printf("soak seed %llu: %.0f game minutes, %d ledger checks, %d save reloads, paid %lld, machines bought %d, "
+  const ItemLedger& left = ItemLedger::Of(world());
+  std::printf("soak seed %llu: %.0f game minutes, %d ledger checks, %d item censuses (up to %d items), %d save "
+              "reloads, paid %lld, items left at delivery %lld / donation %lld / with a VIP %lld, machines bought %d, "
               "resident %lld KB at 1/8, %lld KB at the end\n",
-              static_cast<unsigned long long>(GetParam()), minutes, checks, reloads,
-              static_cast<long long>(CreditLedger::Instance().paid), summary.machinesBought,
+              static_cast<unsigned long long>(GetParam()), minutes, checks, censuses, items, reloads,
+              static_cast<long long>(CreditLedger::Instance().paid), static_cast<long long>(left.Left(ItemExit::Delivery)),
+              static_cast<long long>(left.Left(ItemExit::Donation)),
+              static_cast<long long>(left.Left(ItemExit::VIPDeparture)), summary.machinesBought,
               static_cast<long long>(earlyKb), static_cast<long long>(endKb));
   EXPECT_GT(CreditLedger::Instance().paid, 0) << "the run must earn something to check";
   // Flat: what the first eighth of the run settled into, give or take allocator slack.

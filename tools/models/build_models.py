@@ -801,6 +801,10 @@ def models():
         floor_tile(), wall(), plant(), shelf(), shop_front(),
         poster('PosterBubbles', ('#3A7BD5', '#CAF0F8', WHITE, '#FFD166')),
         poster('PosterSale', ('#E63946', '#FFE5EC', '#FFB4A2', '#1D3557')),
+        # One poster colourway for each later area: shoes and bags, print and sew, the minivan.
+        poster('PosterShoes', ('#2A9D8F', '#E9F5DB', WHITE, '#264653')),
+        poster('PosterPrint', ('#7209B7', '#F1E3FF', '#F72585', '#3A0CA3')),
+        poster('PosterVan', ('#457B9D', '#F1FAEE', '#A8DADC', '#E63946')),
     ]
     out += [character(n, **kw) for n, kw in CHARACTERS.items()]
     return out

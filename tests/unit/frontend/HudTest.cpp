@@ -80,5 +80,42 @@ TEST_F(HudTest, PanelButtonTapRunsTheGameHandlerUnlessGreyed) {
   EXPECT_EQ(clicks, 1);
 }
 
+
+TEST(VolumePercentTest, ShowsTheZeroToOneVolumeAsAWholePercent) {
+  struct Case {
+    float volume;
+    int percent;
+  };
+  for (const Case c : {Case{0.8f, 80}, {0.333f, 33}, {0, 0}, {1, 100}, {1.7f, 100}, {-0.2f, 0}})
+    EXPECT_EQ(VolumePercent(c.volume), c.percent) << c.volume;
+}
+
+TEST_F(HudTest, VolumeSliderRunsFromSilentToFullAcrossItsTrack) {
+  Tap(pauseButton);
+  ImGuiWindow* card = ImGui::FindWindowByName("Settings");
+  ASSERT_NE(card, nullptr);
+  const ImGuiID slider = card->GetID("##volume");
+  const auto hovers = [&](ImVec2 at) {
+    Frame(at, false);
+    return ImGui::GetCurrentContext()->HoveredId == slider;
+  };
+  // Where the slider is: its row down the card's middle, then its ends along that row.
+  float row = -1;
+  for (float y = card->Pos.y; y < card->Pos.y + card->Size.y && row < 0; y += 4)
+    if (hovers({card->Pos.x + card->Size.x / 2, y})) row = y;
+  ASSERT_GE(row, 0) << "no volume slider on the settings card";
+  float left = card->Pos.x + card->Size.x / 2, right = left;
+  while (hovers({left - 1, row})) --left;
+  while (hovers({right + 1, row})) ++right;
+  struct Case {
+    float x;
+    float volume;
+  };
+  for (const Case c : {Case{left + 1, 0.0f}, {right - 1, 1.0f}, {(left + right) / 2, 0.5f}}) {
+    Tap({c.x, row});
+    EXPECT_NEAR(settings.volume, c.volume, 0.011f) << "pressed at " << c.x - left << " of " << right - left;
+  }
+}
+
 }  // namespace
 }  // namespace suds

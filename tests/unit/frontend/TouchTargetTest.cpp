@@ -75,7 +75,7 @@ TEST_P(TouchTargetTest, UpgradePanelAndSettingsTargetsAreThumbSized) {
   io.MouseDown[0] = false;
   Frames(2);
   ASSERT_TRUE(_hud.paused());
-  ExpectThumbSized("settings", 6);  // pause, sound, music, vibration, fullscreen, resume
+  ExpectThumbSized("settings", 7);  // pause, sound, music, vibration, volume, fullscreen, resume
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TouchTargetTest,

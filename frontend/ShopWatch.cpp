@@ -1,0 +1,60 @@
+#include "frontend/ShopWatch.h"
+
+#include "carry/PlayerController.h"
+#include "machines/Expansion.h"
+#include "machines/MachineCell.h"
+#include "platform/World.h"
+#include "save/SaveSystem.h"
+
+namespace suds {
+
+const std::vector<ShopEvent>& ShopWatch::Look(World& world) {
+  _events.clear();
+  LookAtPurse(world);
+  LookAtUpgrades(world);
+  LookAtMachines(world);
+  return _events;
+}
+
+void ShopWatch::LookAtPurse(World& world) {
+  GameObject* playerObject = world.FindWithTag("Player");
+  PlayerController* player = playerObject ? playerObject->GetComponent<PlayerController>() : nullptr;
+  if (!player) return;
+  const double money = player->GetMoneyAmount();
+  if (_money >= 0 && money > _money) {
+    const glm::vec3 head = playerObject->transform().position() + glm::vec3(0, 2.3f, 0);
+    _events.push_back({ShopEvent::Kind::MoneyIn, head, static_cast<int>(money - _money), nullptr});
+  }
+  _money = money;
+}
+
+void ShopWatch::LookAtUpgrades(World& world) {
+  // The world's own record, read only once it is loaded (a bare world has none to read).
+  SaveSystem& save = world.Singleton<SaveSystem>();
+  if (!save.loaded()) return;
+  const int bought = save.Data().ActiveUpgradeIds.Count();
+  if (_upgrades >= 0 && bought > _upgrades) _events.push_back({ShopEvent::Kind::Purchase, {}, 0, nullptr});
+  _upgrades = bought;
+}
+
+void ShopWatch::LookAtMachines(World& world) {
+  std::vector<MachineCell*> machines;
+  world.FindObjectsOfType(machines, true);
+  for (const MachineCell* m : machines) {
+    const bool active = m->LockState() == MachineLockState::Active;
+    auto [it, fresh] = _active.try_emplace(m, active);
+    if (!fresh && active && !it->second && _machinesSeen) {
+      const bool area = dynamic_cast<const Expansion*>(m) != nullptr;
+      // An expansion stands at the shop's origin; its area is where its camera target is.
+      const GameObject* target = m->Cameratarget.Get();
+      const glm::vec3 at = area && target ? target->transform().position() : m->transform().position();
+      _events.push_back({area ? ShopEvent::Kind::AreaOpened : ShopEvent::Kind::MachineOpened,
+                         at + glm::vec3(0, 0.8f, 0), 0, m->gameObject()});
+    }
+    it->second = active;
+  }
+  _machinesSeen = true;
+  if (_active.size() > machines.size() * 2 + 16) _active.clear();  // destroyed machines' entries
+}
+
+}  // namespace suds
