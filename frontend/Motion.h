@@ -13,7 +13,8 @@
 //                          stretches back for kLandSeconds where it lands
 //   a machine opens        its "Model" child (else the object) pops: a scale bounce of
 //                          kBounceSeconds, started once its scale-in has ended
-//   an area opens          each piece of its "Area/Decor" pops the same way
+//   an area opens          each piece of its "Area/Decor" pops the same way (told when the camera
+//                          has flown there to show it)
 // Times are game seconds (the world's clock), like the glides they follow.
 //
 // Read Animator.h for the parameters and clips; ShapeRenderer applies the result.

@@ -6,7 +6,7 @@
 //                            by note, and the game plays its own coin sound)
 //   an upgrade or hire       a 30 ms buzz
 //   a machine opens          a 40 ms buzz (the game plays the unlock sound itself)
-//   an area opens            an 80 ms buzz and the "AreaOpen" fanfare
+//   an area opens            an 80 ms buzz and the "AreaOpen" fanfare, as the camera shows it
 //
 // Buzzes only when the player's "Vibration" is on and the platform can (Haptics.h); sounds go
 // through the world's audio output, so the "Sound" switch and the volume rule them too.

@@ -4,6 +4,7 @@
 #include "machines/Expansion.h"
 #include "machines/MachineCell.h"
 #include "platform/World.h"
+#include "presentation/CameraFollow.h"
 #include "save/SaveSystem.h"
 
 namespace suds {
@@ -13,6 +14,7 @@ const std::vector<ShopEvent>& ShopWatch::Look(World& world) {
   LookAtPurse(world);
   LookAtUpgrades(world);
   LookAtMachines(world);
+  LookAtShows(world);
   return _events;
 }
 
@@ -48,13 +50,30 @@ void ShopWatch::LookAtMachines(World& world) {
       // An expansion stands at the shop's origin; its area is where its camera target is.
       const GameObject* target = m->Cameratarget.Get();
       const glm::vec3 at = area && target ? target->transform().position() : m->transform().position();
-      _events.push_back({area ? ShopEvent::Kind::AreaOpened : ShopEvent::Kind::MachineOpened,
-                         at + glm::vec3(0, 0.8f, 0), 0, m->gameObject()});
+      const ShopEvent e{area ? ShopEvent::Kind::AreaOpened : ShopEvent::Kind::MachineOpened,
+                        at + glm::vec3(0, 0.8f, 0), 0, m->gameObject()};
+      if (area) _areas.push_back({e, m->gameObject(), world.time().time, false});
+      else _events.push_back(e);
     }
     it->second = active;
   }
   _machinesSeen = true;
   if (_active.size() > machines.size() * 2 + 16) _active.clear();  // destroyed machines' entries
+}
+
+void ShopWatch::LookAtShows(World& world) {
+  if (_areas.empty()) return;
+  const CameraFollow* camera = world.FindObjectOfType<CameraFollow>();
+  const bool flying = camera && camera->IsFlying();
+  const double now = world.time().time;
+  std::erase_if(_areas, [&](PendingArea& a) {
+    a.sawFlight |= flying;
+    const bool shown = (a.sawFlight && !flying) || now - a.since >= kAreaShowTimeout;
+    if (!shown) return false;
+    a.event.object = a.expansion.Get();  // null if it went meanwhile: then nothing of it pops
+    _events.push_back(a.event);
+    return true;
+  });
 }
 
 }  // namespace suds

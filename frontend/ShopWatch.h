@@ -6,10 +6,16 @@
 //
 // The first look only learns the shop as it stands: machines active from the save or from the
 // start, the purse and the upgrades already bought are no news.
+//
+// An area is told when the player sees it: the game flies the camera there once it opens, so its
+// event waits for that flight to end (or kAreaShowTimeout of game time, for a shop that shows
+// nothing).
 #include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
+
+#include "platform/Ref.h"
 
 namespace suds {
 
@@ -27,6 +33,7 @@ struct ShopEvent {
 
 class ShopWatch {
  public:
+  static constexpr double kAreaShowTimeout = 3.0;  // game seconds
   // Compares the world with the last look. [in] world: read only (its save record included).
   // Returns this look's events, which stay readable through events() until the next look.
   const std::vector<ShopEvent>& Look(World& world);
@@ -36,8 +43,16 @@ class ShopWatch {
   void LookAtPurse(World& world);
   void LookAtUpgrades(World& world);
   void LookAtMachines(World& world);
+  void LookAtShows(World& world);
 
+  struct PendingArea {
+    ShopEvent event;                 // its object is read from `expansion` when it is told
+    Ref<const GameObject> expansion;
+    double since;    // game time it opened
+    bool sawFlight;  // the camera has set off to show it
+  };
   std::vector<ShopEvent> _events;
+  std::vector<PendingArea> _areas;
   double _money = -1;   // below 0: not seen yet
   int _upgrades = -1;   // upgrades and hires bought; below 0: not seen yet
   std::unordered_map<const MachineCell*, bool> _active;

@@ -1,5 +1,6 @@
 // The window's answers to play, on the shipped shop run headless: what ShopWatch sees (money in,
-// an upgrade bought, a machine or an area opening, nothing at the first look), items hopping onto the
+// an upgrade bought, a machine opening, an area once the camera shows it, nothing at the first
+// look), items hopping onto the
 // player's stack along an arc and squashing where they land, a machine popping once its scale-in
 // is over, and none of it reaching the game: a shop drawn with all this plays exactly as one
 // that is not drawn at all.
@@ -17,6 +18,7 @@
 #include "frontend/ShopWatch.h"
 #include "machines/MachineMgr.h"
 #include "platform/World.h"
+#include "presentation/CameraFollow.h"
 #include "shop/Game.h"
 #include "staff/WorkerMgr.h"
 
@@ -94,17 +96,35 @@ TEST_F(MotionTest, WatchTellsWhatAPlayerNoticesAndNothingAtTheFirstLook) {
   EXPECT_EQ(Count(ShopEvent::Kind::MachineOpened), 1);
   EXPECT_EQ(Count(ShopEvent::Kind::AreaOpened), 0);
 
+  // An area is told when the camera, sent to show it, gets there.
   MachineMgr::Instance().ActiveMachine(kExpansion2);
-  Frame();
+  const CameraFollow* camera = world().FindObjectOfType<CameraFollow>();
+  ASSERT_NE(camera, nullptr);
+  bool flew = false;
+  int frames = 0;
+  for (; frames < 300 && Count(ShopEvent::Kind::AreaOpened) == 0; ++frames) {
+    Frame();
+    flew |= camera->IsFlying();
+  }
   ASSERT_EQ(Count(ShopEvent::Kind::AreaOpened), 1);
+  EXPECT_TRUE(flew && !camera->IsFlying()) << "told once the camera has arrived, after " << frames << " frames";
   for (const ShopEvent& e : _watch.events()) {
     if (e.kind == ShopEvent::Kind::AreaOpened) {
       EXPECT_GT(e.at.x, 10.25f) << "the burst is in the new area, east of area 1";
+      EXPECT_NEAR(camera->transform().position().x, e.at.x, 1.0f) << "where the camera has gone to show it";
     }
   }
 
-  Frame();
-  EXPECT_EQ(Count(ShopEvent::Kind::AreaOpened) + Count(ShopEvent::Kind::MachineOpened), 0) << "told once";
+  // Its decoration pops as it comes into view, and the area is told only once.
+  const GameObject* decor = world().FindPath("Shop/Machines/Expansion2/Area/Decor");
+  ASSERT_TRUE(decor && !decor->children().empty());
+  float biggest = 1;
+  for (int i = 0; i < 40; ++i) {
+    Frame();
+    biggest = std::max(biggest, VerticalScale(*decor->children().front()));
+    EXPECT_EQ(Count(ShopEvent::Kind::AreaOpened), 0) << "told once";
+  }
+  EXPECT_GT(biggest, 1.1f);
 }
 
 TEST_F(MotionTest, ItemsHopOntoTheStackAlongAnArcAndSquashWhereTheyLand) {
