@@ -27,12 +27,19 @@ Scheduler::~Scheduler() {
 }
 
 RoutineHandle Scheduler::Start(GameObject* owner, Routine routine, const void* starter) {
-  auto entry = std::make_unique<Entry>();
+  std::unique_ptr<Entry> entry;
+  if (_spare.empty()) {
+    entry = std::make_unique<Entry>();
+  } else {
+    entry = std::move(_spare.back());
+    _spare.pop_back();
+    *entry = Entry{};
+  }
   entry->handle = routine.Release();
   entry->owner = owner;
   entry->hasOwner = owner != nullptr;
   entry->starter = starter;
-  entry->state = std::make_shared<RoutineState>();
+  entry->state = std::allocate_shared<RoutineState>(RecycledAllocator<RoutineState>{});
   entry->sequence = ++_sequence;
   entry->handle.promise().entry = entry.get();
   RoutineHandle handle(entry->state);
@@ -123,7 +130,20 @@ void Scheduler::StopStartedBy(const void* starter) {
 }
 
 void Scheduler::Compact() {
-  std::erase_if(_entries, [](const std::unique_ptr<Entry>& e) { return !e->handle; });
+  // Finished entries go to the spare list in one stable pass; the running keep their order.
+  size_t kept = 0;
+  for (size_t i = 0; i < _entries.size(); ++i) {
+    if (_entries[i]->handle) {
+      if (kept != i) std::swap(_entries[kept], _entries[i]);
+      ++kept;
+    }
+  }
+  for (size_t i = kept; i < _entries.size(); ++i) {
+    _entries[i]->owner = nullptr;
+    _entries[i]->state.reset();
+    _spare.push_back(std::move(_entries[i]));
+  }
+  _entries.resize(kept);
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {

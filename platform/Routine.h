@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "platform/CoroutineCompat.h"
+#include "platform/RecycledBlocks.h"
 #include "platform/Ref.h"
+#include "platform/SmallFunction.h"
 
 namespace suds {
 
@@ -46,11 +48,14 @@ class RoutineHandle {
 };
 
 enum class WaitKind { None, Seconds, NextFrame, Condition, Routine };
+using WaitCondition = SmallFunction<bool(), 48>;
 
 class Routine {
  public:
   struct promise_type {
     struct Entry* entry = nullptr;
+    static void* operator new(std::size_t bytes) { return RecycledBlocks::Take(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept { RecycledBlocks::Give(frame, bytes); }
     Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
     co::suspend_always initial_suspend() noexcept { return {}; }
     co::suspend_always final_suspend() noexcept { return {}; }
@@ -86,7 +91,7 @@ struct Entry {
   WaitKind wait = WaitKind::None;
   double until = 0;            // Seconds: the game time the wait ends
   long frame = 0;              // NextFrame: the frame it was asked in
-  std::function<bool()> condition;
+  WaitCondition condition;
   std::shared_ptr<RoutineState> waitingOn;
   long sequence = 0;
   double readyAt = 0;          // scratch: when its wait ended
@@ -127,6 +132,7 @@ class Scheduler {
   void Compact();
 
   std::vector<std::unique_ptr<Entry>> _entries;
+  std::vector<std::unique_ptr<Entry>> _spare;  // finished entries, reused by Start
   std::vector<Entry*> _ready;
   long _sequence = 0;
   double _now = 0;
@@ -150,8 +156,8 @@ struct NextFrame {
 };
 
 struct WaitUntil {
-  explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
-  std::function<bool()> condition;
+  explicit WaitUntil(WaitCondition c) : condition(std::move(c)) {}
+  WaitCondition condition;
   bool await_ready() const { return condition(); }
   void await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}

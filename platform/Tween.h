@@ -13,7 +13,6 @@
 //   Bound(owner, fn), which holds the owner weakly and drops the call once the owner is gone.
 //   Anything else the callback needs that may go (the moved item itself) it holds as a Ref.
 #include <algorithm>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/Ref.h"
+#include "platform/SmallFunction.h"
 
 namespace suds {
 
@@ -40,7 +40,8 @@ class TweenHandle {
 
 class Tweener {
  public:
-  using Callback = std::function<void()>;
+  // Kept inline (no allocation per tween): a capture larger than this does not compile.
+  using Callback = SmallFunction<void(), 128>;
 
   TweenHandle Move(GameObject* target, glm::vec3 worldEnd, float duration, Callback done = {},
                    Ease ease = Ease::Linear);

@@ -112,8 +112,8 @@ void ItemStack::GlideIn(CarryItem* item, Tweener& tweens, const Glide& glide) {
   Tweener::Callback done;
   if (glide.joinOnArrival || glide.arrived) {
     Ref<CarryItem> moving = item;
-    done = Bound(this, [moving, glide](ItemStack& stack) {
-      if (CarryItem* landed = moving.Get()) stack.Land(*landed, glide);
+    done = Bound(this, [moving, join = glide.joinOnArrival, arrived = glide.arrived](ItemStack& stack) {
+      if (CarryItem* landed = moving.Get()) stack.Land(*landed, join, arrived);
     });
   }
   const glm::vec3 target = glide.heap ? glm::vec3(0.0f) : SlotPosition(*item, slot);
@@ -121,14 +121,14 @@ void ItemStack::GlideIn(CarryItem* item, Tweener& tweens, const Glide& glide) {
   if (glide.upright) tweens.LocalRotate(obj, glm::vec3(0.0f), glide.seconds);
 }
 
-void ItemStack::Land(CarryItem& item, const Glide& glide) {
-  if (glide.joinOnArrival) {
+void ItemStack::Land(CarryItem& item, bool joinOnArrival, const Arrived& arrived) {
+  if (joinOnArrival) {
     auto it = std::find(_arriving.begin(), _arriving.end(), &item);
     if (it == _arriving.end()) return;  // the stack was cleared meanwhile: the item is not ours
     _arriving.erase(it);
     Push(&item);
   }
-  if (glide.arrived) glide.arrived(item);
+  if (arrived) arrived(item);
 }
 
 }  // namespace suds

@@ -33,12 +33,12 @@
 //   counted by Arriving() (and takes a slot, so the next one goes above it) until the glide ends,
 //   then joins. A glide whose stack or item has gone by then is dropped without calling back, so
 //   an `arrived` callback may use the holder whose member the stack is: it never outlives it.
-#include <functional>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "platform/Ref.h"
+#include "platform/SmallFunction.h"
 #include "platform/Tween.h"
 
 namespace suds {
@@ -51,13 +51,14 @@ class ItemStack : public Trackable {
   static constexpr float kGlideSeconds = 0.2f;  // the usual glide onto a stack, seconds
   static constexpr int kMaxItems = 100;         // the most any stack holds (a re-lay's reach)
 
+  using Arrived = SmallFunction<void(CarryItem&), 32>;
   // How an item glides in.
   struct Glide {
     float seconds = kGlideSeconds;   // [in] game seconds, >= 0
     bool upright = false;            // [in] also turns it upright over the glide
     bool joinOnArrival = false;      // [in] counted by Arriving() until it lands, then joins
     bool heap = false;               // [in] to the anchor's origin, not a slot (a machine's drum)
-    std::function<void(CarryItem&)> arrived;  // [in] optional: after it landed (and joined)
+    Arrived arrived;                 // [in] optional: after it landed (and joined)
   };
 
   // [SECTION] Set up
@@ -121,7 +122,7 @@ class ItemStack : public Trackable {
   void GlideTo(CarryItem* item, int slot, Tweener& tweens, float seconds = kGlideSeconds) const;
 
  private:
-  void Land(CarryItem& item, const Glide& glide);
+  void Land(CarryItem& item, bool joinOnArrival, const Arrived& arrived);
 
   std::vector<Ref<CarryItem>> _items;     // bottom first
   std::vector<Ref<CarryItem>> _arriving;  // handed over, still gliding in

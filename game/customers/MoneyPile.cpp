@@ -66,7 +66,7 @@ std::vector<Money*> MoneyPile::Objects() const {
   return out;
 }
 
-void MoneyPile::PopOne(World& world, const std::function<void(int)>& landed) {
+void MoneyPile::PopOne(World& world, const Landed& landed) {
   if (_objects.empty()) return;
   Ref<Money> ref = _objects.back();
   _objects.pop_back();
@@ -90,8 +90,7 @@ void MoneyPile::PopOne(World& world, const std::function<void(int)>& landed) {
   });
 }
 
-Routine MoneyPile::Collect(World& world, float interval, std::function<void()> emptied,
-                           std::function<void(int)> landed) {
+Routine MoneyPile::Collect(World& world, float interval, Emptied emptied, Landed landed) {
   if (Count() > 0) AudioMgr::PlayMoneyGet();
   while (true) {
     if (Count() == 0) {

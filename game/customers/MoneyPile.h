@@ -20,6 +20,7 @@
 #include "core/Money.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
+#include "platform/SmallFunction.h"
 
 namespace suds {
 
@@ -63,13 +64,16 @@ class MoneyPile {
   std::vector<Money*> Objects() const;
   bool Settled() const { return *_inFlight == 0; }
 
+  // A run's hooks, kept inline: a flight per object copies `landed`, and must not allocate.
+  using Landed = SmallFunction<void(int credits), 32>;
+  using Emptied = SmallFunction<void(), 32>;
+
   // Sends the top object to the display. `landed` runs with its credits once they are in the purse.
-  void PopOne(World& world, const std::function<void(int credits)>& landed = {});
+  void PopOne(World& world, const Landed& landed = {});
 
   // The collection run: `interval` seconds between steps; `emptied` runs once when the last object
   // has left the pile (the counter may take new money from then on). Ends with the save written.
-  Routine Collect(World& world, float interval, std::function<void()> emptied,
-                  std::function<void(int credits)> landed = {});
+  Routine Collect(World& world, float interval, Emptied emptied, Landed landed = {});
 
  private:
   std::vector<Ref<Money>> _objects;           // back() is the top

@@ -9,12 +9,12 @@
 // non-trigger, non-body box colliders). A PathFinder answers on a later frame, never inside the
 // call: walkers rely on "until the path arrives, the walker keeps doing what it did". A new request
 // replaces one still pending.
-#include <functional>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "platform/Component.h"
+#include "platform/SmallFunction.h"
 #include "platform/nav/NavMesh.h"
 
 namespace suds {
@@ -51,7 +51,7 @@ struct Path {
 class PathFinder : public Component {
   SUDS_COMPONENT(PathFinder)
  public:
-  using OnPathDone = std::function<void(const Path&)>;
+  using OnPathDone = SmallFunction<void(const Path&), 48>;  // inline: one is made per walk
 
   // Asks for a path; `done` runs on a later frame with the result.
   void StartPath(const glm::vec3& start, const glm::vec3& target, OnPathDone done);

@@ -49,7 +49,8 @@ struct PathFollow {
   // The walk is over: the path is forgotten and the walker stands.
   void End() {
     current = 0;
-    path = Path{};
+    path.vectorPath.clear();  // keeps its room: the next path is copied in without allocating
+    path.status = NavStatus::NotBuilt;
     hasPath = false;
     stopped = true;
   }
