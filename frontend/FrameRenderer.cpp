@@ -26,8 +26,8 @@ FrameStats FrameRenderer::Render(Window& window, World& world, PlayerSettings& s
   stats.sceneDraws = _shapes.Draw(camera);
   stats.instances = _shapes.instanceCount();
 
+  SetIconSource(&Resources::Of(world));  // before the frame: the font atlas packs its icons
   window.BeginUiFrame();
-  SetIconSource(&Resources::Of(world));
   _labels.Draw(world, camera, window.uiScale(), events);
   _hud.Draw(world, settings, window.uiScale());
   stats.uiDraws = window.EndUiFrame();

@@ -43,14 +43,6 @@ GLuint Compile(const std::string& name, GLenum kind, const char* desktopSource) 
 
 }  // namespace
 
-const char* GlslVersionLine() {
-#ifdef __EMSCRIPTEN__
-  return "#version 300 es";
-#else
-  return "#version 330 core";
-#endif
-}
-
 std::string ForThisContext(const char* source) {
   std::string text = source ? source : "";
 #ifdef __EMSCRIPTEN__

@@ -11,8 +11,6 @@
 
 namespace suds {
 
-// The version line of the shading language this build's context takes (ImGui's backend wants it too).
-const char* GlslVersionLine();
 // [in] source: GLSL 330 core. Returns it as this build's context compiles it (unchanged on desktop).
 std::string ForThisContext(const char* source);
 

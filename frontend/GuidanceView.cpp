@@ -32,7 +32,7 @@ void DrawTurnedArrow(ImDrawList* dl, glm::vec2 centre, float size, glm::vec2 dir
     const glm::vec2 p = centre + right * x - up * y;    // y down in the picture
     return ImVec2{p.x, p.y};
   };
-  if (const IconImage icon = IconPicture(hud_icon::kArrow)) {
+  if (const IconImage icon = IconPicture(hud_icon::kArrow, size)) {
     dl->AddImageQuad(icon.texture, corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1), icon.Uv(0, 0),
                      icon.Uv(1, 0), icon.Uv(1, 1), icon.Uv(0, 1));
   } else {

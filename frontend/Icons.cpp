@@ -20,22 +20,43 @@ namespace suds {
 
 namespace {
 
-constexpr int kAtlasWidth = 2048;   // a row of sixteen 128-pixel icons with their gutters
-constexpr int kAtlasMaxSide = 4096; // the smallest limit WebGL2 devices commonly give
-constexpr int kGutter = 8;          // edge pixels repeated around each icon, so mip levels up to
-constexpr int kMaxMipLevel = 3;     // 1/8 scale do not bleed into the neighbours
+constexpr int kAtlasWidth = 2048;      // a row of twelve 128-pixel icons with their smaller copies
+constexpr int kIconBudgetRows = 2048;  // half of the 4096 rows WebGL2 devices commonly allow: the
+                                       // other half is the text's
+constexpr int kGutter = 2;             // edge pixels repeated around each copy: bilinear
+                                       // filtering reads one beyond the edge
+constexpr int kSmallestCopy = 16;      // pixels on the long side
 
 struct Picture {
-  GLuint texture = 0;  // 0: looked for and not found
-  ImVec2 uv0{0, 0}, uv1{1, 1};
+  GLuint texture = 0;  // a texture of its own; 0 with no copies: looked for and not found
+  // In the atlas: the rectangles of its copies, largest first.
+  std::vector<std::pair<ImVec2, ImVec2>> copies;
+  std::vector<int> copyWidths;
+};
+
+// A picture at one size.
+struct Copy {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+};
+
+struct Decoded {
+  std::string path;      // the game's path
+  std::vector<Copy> copies;  // the file's size, then halved down to kSmallestCopy
 };
 
 struct IconCache {
   Resources* source = nullptr;
   bool enabled = false;
-  bool atlasTried = false;
-  GLuint atlas = 0;
-  std::filesystem::path atlasDir;  // the content folder the atlas was made from
+  // The pictures of one content folder, decoded once.
+  bool decodedTried = false;
+  std::filesystem::path decodedDir;
+  std::vector<Decoded> decoded;
+  // The atlas they were reserved in (one rectangle per copy, in `decoded` order) and copied into.
+  bool reserved = false;
+  std::filesystem::path reservedDir;
+  std::vector<int> rects;
+  const ImFontAtlas* atlas = nullptr;
   std::unordered_map<std::string, Picture> pictures;
 };
 
@@ -44,14 +65,90 @@ IconCache& Cache() {
   return cache;
 }
 
-GLuint Upload(const unsigned char* rgba, int width, int height, int maxLevel) {
+// Half the size, each pixel the mean of the 2x2 it covers (the last row or column repeated where
+// a side is odd).
+Copy Halve(const Copy& c) {
+  Copy h{std::max(1, c.width / 2), std::max(1, c.height / 2), {}};
+  h.rgba.resize(static_cast<size_t>(h.width) * h.height * 4);
+  for (int y = 0; y < h.height; ++y)
+    for (int x = 0; x < h.width; ++x)
+      for (int k = 0; k < 4; ++k) {
+        int sum = 0;
+        for (int dy = 0; dy < 2; ++dy)
+          for (int dx = 0; dx < 2; ++dx) {
+            const int sx = std::min(2 * x + dx, c.width - 1), sy = std::min(2 * y + dy, c.height - 1);
+            sum += c.rgba[(static_cast<size_t>(sy) * c.width + sx) * 4 + k];
+          }
+        h.rgba[(static_cast<size_t>(y) * h.width + x) * 4 + k] = static_cast<unsigned char>((sum + 2) / 4);
+      }
+  return h;
+}
+
+// Every picture under <content>/sprites, by game path ("UI/Hud/Coin"), with its smaller copies.
+// False, with one line logged, if any of them cannot be read.
+bool DecodeAll(const std::filesystem::path& root, std::vector<Decoded>& out) {
+  std::error_code ec;
+  for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file() || it->path().extension() != ".png") continue;
+    Decoded d;
+    d.path = it->path().lexically_relative(root).replace_extension().generic_string();
+    int width = 0, height = 0, channels = 0;
+    unsigned char* rgba = stbi_load(it->path().string().c_str(), &width, &height, &channels, 4);
+    if (!rgba) {
+      Log::Warn("icons not packed with the text, drawing them one texture each: %s cannot be read (%s)",
+                it->path().string().c_str(), stbi_failure_reason());
+      return false;
+    }
+    d.copies.push_back({width, height, std::vector<unsigned char>(rgba, rgba + static_cast<size_t>(width) * height * 4)});
+    stbi_image_free(rgba);
+    while (std::max(d.copies.back().width, d.copies.back().height) / 2 >= kSmallestCopy)
+      d.copies.push_back(Halve(d.copies.back()));
+    out.push_back(std::move(d));
+  }
+  if (ec) Log::Warn("icons not packed with the text, drawing them one texture each: %s", ec.message().c_str());
+  return !ec;
+}
+
+const std::vector<Decoded>& DecodedPictures(IconCache& c, const std::filesystem::path& content) {
+  if (c.decodedTried && c.decodedDir == content) return c.decoded;
+  c.decoded.clear();
+  c.decodedTried = true;
+  c.decodedDir = content;
+  if (!DecodeAll(content / "sprites", c.decoded)) c.decoded.clear();
+  return c.decoded;
+}
+
+// True when the copies, with their gutters and the atlas's padding, fit in the icons' share.
+bool FitBudget(const std::vector<Decoded>& pics, int padding) {
+  long long area = 0;
+  for (const Decoded& d : pics)
+    for (const Copy& c : d.copies) {
+      const int w = c.width + 2 * kGutter + padding, h = c.height + 2 * kGutter + padding;
+      if (w > kAtlasWidth || h > kIconBudgetRows) return false;
+      area += static_cast<long long>(w) * h;
+    }
+  return area <= static_cast<long long>(kAtlasWidth) * kIconBudgetRows;
+}
+
+// Copies `pic` with its top left at (x, y) of an RGBA atlas `width` pixels wide, repeating its
+// edge pixels into the gutter around it.
+void Blit(unsigned char* atlas, int width, const Copy& pic, int x0, int y0) {
+  for (int y = -kGutter; y < pic.height + kGutter; ++y)
+    for (int x = -kGutter; x < pic.width + kGutter; ++x) {
+      const int sx = std::clamp(x, 0, pic.width - 1), sy = std::clamp(y, 0, pic.height - 1);
+      std::memcpy(atlas + (static_cast<size_t>(y0 + y) * width + (x0 + x)) * 4,
+                  pic.rgba.data() + (static_cast<size_t>(sy) * pic.width + sx) * 4, 4);
+    }
+}
+
+GLuint Upload(const unsigned char* rgba, int width, int height) {
   GLuint tex = 0;
   glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  // Icons are drawn from 24 to 96 pixels: mipmaps keep the small ones smooth.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, maxLevel);
+  // Icons are drawn from 24 to 96 pixels: mipmaps keep the small ones smooth (in the atlas, the
+  // smaller copies do).
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -61,93 +158,7 @@ GLuint Upload(const unsigned char* rgba, int width, int height, int maxLevel) {
   return tex;
 }
 
-struct Decoded {
-  std::string path;  // the game's path
-  int width = 0, height = 0;
-  std::unique_ptr<unsigned char, void (*)(void*)> rgba{nullptr, stbi_image_free};
-};
-
-// Every picture under <content>/sprites, by game path ("UI/Hud/Coin"). False, with one line
-// logged, if any of them cannot be read.
-bool DecodeAll(const std::filesystem::path& root, std::vector<Decoded>& out) {
-  std::error_code ec;
-  for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file() || it->path().extension() != ".png") continue;
-    Decoded d;
-    d.path = it->path().lexically_relative(root).replace_extension().generic_string();
-    int channels = 0;
-    d.rgba.reset(stbi_load(it->path().string().c_str(), &d.width, &d.height, &channels, 4));
-    if (!d.rgba) {
-      Log::Warn("icon atlas not built, drawing icons one texture each: %s cannot be read (%s)",
-                it->path().string().c_str(), stbi_failure_reason());
-      return false;
-    }
-    out.push_back(std::move(d));
-  }
-  if (ec) Log::Warn("icon atlas not built, drawing icons one texture each: %s", ec.message().c_str());
-  return !ec && !out.empty();
-}
-
-struct Placed {
-  int x = 0, y = 0;  // the picture's top left, inside its gutter
-};
-
-// Shelf packing, tallest first: each row as tall as its first picture. The atlas height, or 0 when
-// the pictures do not fit.
-int Pack(std::vector<Decoded>& pics, std::vector<Placed>& at) {
-  std::sort(pics.begin(), pics.end(), [](const Decoded& a, const Decoded& b) {
-    return a.height != b.height ? a.height > b.height : a.path < b.path;
-  });
-  at.assign(pics.size(), {});
-  int x = 0, y = 0, shelf = 0;
-  for (size_t i = 0; i < pics.size(); ++i) {
-    const int w = pics[i].width + 2 * kGutter, h = pics[i].height + 2 * kGutter;
-    if (w > kAtlasWidth) return 0;
-    if (x + w > kAtlasWidth) x = 0, y += shelf, shelf = 0;
-    at[i] = {x + kGutter, y + kGutter};
-    x += w;
-    shelf = std::max(shelf, h);
-  }
-  const int height = y + shelf;
-  return height <= kAtlasMaxSide ? height : 0;
-}
-
-// Copies `pic` to `at`, repeating its edge pixels into the gutter.
-void Blit(std::vector<unsigned char>& atlas, const Decoded& pic, Placed at) {
-  for (int y = -kGutter; y < pic.height + kGutter; ++y)
-    for (int x = -kGutter; x < pic.width + kGutter; ++x) {
-      const int sx = std::clamp(x, 0, pic.width - 1), sy = std::clamp(y, 0, pic.height - 1);
-      std::memcpy(&atlas[(static_cast<size_t>(at.y + y) * kAtlasWidth + (at.x + x)) * 4],
-                  pic.rgba.get() + (static_cast<size_t>(sy) * pic.width + sx) * 4, 4);
-    }
-}
-
-// One texture for every picture, so the HUD's icons batch into few draw calls. On failure the
-// pictures load one texture each, as they are asked for.
-void BuildAtlas(IconCache& c) {
-  c.atlasTried = true;
-  c.atlasDir = c.source->contentDir();
-  std::vector<Decoded> pics;
-  if (!DecodeAll(c.source->contentDir() / "sprites", pics)) return;
-  std::vector<Placed> at;
-  const int height = Pack(pics, at);
-  if (height == 0) {
-    Log::Warn("icon atlas not built, drawing icons one texture each: %zu pictures do not fit %dx%d",
-              pics.size(), kAtlasWidth, kAtlasMaxSide);
-    return;
-  }
-  std::vector<unsigned char> pixels(static_cast<size_t>(kAtlasWidth) * height * 4, 0);
-  for (size_t i = 0; i < pics.size(); ++i) Blit(pixels, pics[i], at[i]);
-  c.atlas = Upload(pixels.data(), kAtlasWidth, height, kMaxMipLevel);
-  const float sx = 1.0f / kAtlasWidth, sy = 1.0f / static_cast<float>(height);
-  for (size_t i = 0; i < pics.size(); ++i) {
-    const ImVec2 uv0{at[i].x * sx, at[i].y * sy};
-    const ImVec2 uv1{(at[i].x + pics[i].width) * sx, (at[i].y + pics[i].height) * sy};
-    c.pictures[pics[i].path] = {c.atlas, uv0, uv1};
-  }
-}
-
-// A picture outside the atlas (none was built, or a record whose file lies elsewhere).
+// A picture outside the atlas (none was packed, or a record whose file lies elsewhere).
 Picture LoadOne(std::string_view path) {
   IconCache& c = Cache();
   const SpriteResource* sprite = c.source ? c.source->LoadSprite(path) : nullptr;
@@ -161,18 +172,28 @@ Picture LoadOne(std::string_view path) {
     Log::Warn("icon %s cannot be read: %s", sprite->file.string().c_str(), stbi_failure_reason());
     return {};
   }
-  const GLuint tex = Upload(rgba, width, height, 1000);
+  const GLuint tex = Upload(rgba, width, height);
   stbi_image_free(rgba);
-  return {tex};
+  Picture p;
+  p.texture = tex;
+  return p;
 }
 
-void DeleteAll(IconCache& c) {
-  for (auto& [path, pic] : c.pictures)
-    if (pic.texture && pic.texture != c.atlas) glDeleteTextures(1, &pic.texture);
-  if (c.atlas) glDeleteTextures(1, &c.atlas);
-  c.pictures.clear();
-  c.atlas = 0;
-  c.atlasTried = false;
+void Forget(Picture& p) {
+  if (p.texture) glDeleteTextures(1, &p.texture);
+  p = {};
+}
+
+// Forgets the pictures drawn from the atlas, and all of them with `loose` (their own textures too).
+void ForgetPictures(IconCache& c, bool loose) {
+  for (auto it = c.pictures.begin(); it != c.pictures.end();) {
+    if (!it->second.copies.empty() || loose) {
+      Forget(it->second);
+      it = c.pictures.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 }  // namespace
@@ -181,31 +202,95 @@ void SetIconSource(Resources* resources) {
   IconCache& c = Cache();
   if (c.source == resources) return;
   c.source = resources;
-  // Another content folder may hold other pictures: the atlas is made again from it.
-  if (resources && c.atlasTried && resources->contentDir() != c.atlasDir) {
-    DeleteAll(c);
+  // Another content folder holds other pictures: they load again from it (the Window packs them
+  // anew, IconAtlasOutOfDate).
+  if (resources && c.reserved && resources->contentDir() != c.reservedDir) {
+    ForgetPictures(c, true);
     return;
   }
   // Paths found missing in another content folder may exist in this one.
   for (auto it = c.pictures.begin(); it != c.pictures.end();)
-    it = it->second.texture ? std::next(it) : c.pictures.erase(it);
+    it = it->second.texture || !it->second.copies.empty() ? std::next(it) : c.pictures.erase(it);
 }
 
 void EnableIconTextures(bool on) {
   IconCache& c = Cache();
-  if (!on) DeleteAll(c);
+  if (!on) {
+    ForgetPictures(c, true);  // the decoded pictures stay: the next window packs them again
+    c.reserved = false;
+    c.rects.clear();
+    c.atlas = nullptr;
+  }
   c.enabled = on;
 }
 
-IconImage IconPicture(std::string_view path) {
+void ReserveIconRects(ImFontAtlas& atlas) {
+  IconCache& c = Cache();
+  ForgetPictures(c, false);
+  c.rects.clear();
+  c.atlas = nullptr;
+  c.reserved = c.enabled && c.source;
+  if (!c.reserved) return;
+  c.reservedDir = c.source->contentDir();
+  const std::vector<Decoded>& pics = DecodedPictures(c, c.reservedDir);
+  if (!FitBudget(pics, atlas.TexGlyphPadding)) {
+    Log::Warn("icons not packed with the text, drawing them one texture each: %zu pictures do not fit %dx%d",
+              pics.size(), kAtlasWidth, kIconBudgetRows);
+    return;
+  }
+  if (pics.empty()) return;
+  atlas.TexDesiredWidth = kAtlasWidth;
+  for (const Decoded& d : pics)
+    for (const Copy& copy : d.copies)
+      c.rects.push_back(atlas.AddCustomRectRegular(copy.width + 2 * kGutter, copy.height + 2 * kGutter));
+}
+
+void FillIconRects(ImFontAtlas& atlas) {
+  IconCache& c = Cache();
+  if (c.rects.empty()) return;
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+  if (!pixels) return;
+  const float sx = 1.0f / static_cast<float>(width), sy = 1.0f / static_cast<float>(height);
+  size_t next = 0;
+  for (const Decoded& d : c.decoded) {
+    Picture p;
+    for (const Copy& copy : d.copies) {
+      const ImFontAtlasCustomRect* r = atlas.GetCustomRectByIndex(c.rects[next++]);
+      if (!r->IsPacked()) continue;
+      const int x = r->X + kGutter, y = r->Y + kGutter;
+      Blit(pixels, width, copy, x, y);
+      p.copies.push_back({{x * sx, y * sy}, {(x + copy.width) * sx, (y + copy.height) * sy}});
+      p.copyWidths.push_back(copy.width);
+    }
+    if (p.copies.empty()) continue;  // a lookup loads it on its own then
+    Forget(c.pictures[d.path]);
+    c.pictures[d.path] = std::move(p);
+  }
+  c.atlas = &atlas;
+}
+
+bool IconAtlasOutOfDate() {
+  const IconCache& c = Cache();
+  return c.enabled && c.source && (!c.reserved || c.reservedDir != c.source->contentDir());
+}
+
+IconImage IconPicture(std::string_view path, float drawnPixels) {
   IconCache& c = Cache();
   if (!c.enabled || !c.source || path.empty()) return {};
-  if (!c.atlasTried) BuildAtlas(c);
   auto it = c.pictures.find(std::string(path));
   if (it == c.pictures.end()) it = c.pictures.emplace(std::string(path), LoadOne(path)).first;
   const Picture& p = it->second;
+  if (!p.copies.empty()) {
+    if (!c.atlas || !c.atlas->TexID) return {};
+    // The smallest copy at least as wide as drawn: shrunk by less than half, bilinear stays smooth.
+    size_t k = 0;
+    while (k + 1 < p.copies.size() && static_cast<float>(p.copyWidths[k + 1]) >= drawnPixels) ++k;
+    return {c.atlas->TexID, p.copies[k].first, p.copies[k].second};
+  }
   if (!p.texture) return {};
-  return {reinterpret_cast<ImTextureID>(static_cast<intptr_t>(p.texture)), p.uv0, p.uv1};
+  return {reinterpret_cast<ImTextureID>(static_cast<intptr_t>(p.texture))};
 }
 
 std::string ItemIconPath(CarryType type) {

@@ -4,14 +4,18 @@
 // drawn (DrawIcon); the pictures are PNGs rendered from SVG sources in content/icons/
 // (tools/icons/render).
 //
-// [SECTION] Loading: on first use every PNG under <content>/sprites is packed into one atlas
-//   texture (so the HUD's icons share a texture and batch into few draw calls), each picture
-//   drawn through its UV rectangle. If the atlas cannot be made (a file that cannot be read, too
-//   many pictures for a 4096-pixel texture) one line is logged and each picture gets its own
-//   texture from the file Resources finds for the path, as do paths outside the atlas. Textures
-//   are kept until the window goes. Textures exist only while a window's GL context enabled them
-//   (Window::Open): without one (tests with no GL) every lookup is null and callers draw their
-//   plain fallback. A path with no picture, or a file that cannot be read, is logged once and
+// [SECTION] Loading: every PNG under <content>/sprites is packed into ImGui's font atlas
+//   (ReserveIconRects before the atlas is built, FillIconRects after), so icons and text share one
+//   texture and the HUD draws in a command or two. The atlas has no mip levels (text drawn at its
+//   size stays sharp), so each picture is packed at its size and halved down to 16 pixels, and a
+//   lookup gives the rectangle of the smallest copy at least as large as it is drawn; a gutter of
+//   repeated edge pixels around each keeps filtering from reading its neighbours. The pictures are decoded once per content folder; the Window
+//   builds its atlas again when the icon source moves to another folder (IconAtlasOutOfDate). If
+//   the pictures cannot be packed (a file that cannot be read, too many for a 4096-pixel texture)
+//   one line is logged and each picture gets its own texture from the file Resources finds for the
+//   path, as do paths outside the atlas. Textures exist only while a window's GL context enabled
+//   them (Window::Open): without one (tests with no GL) every lookup is null and callers draw
+//   their plain fallback. A path with no picture, or a file that cannot be read, is logged once and
 //   stays null.
 #include <string>
 #include <string_view>
@@ -37,8 +41,18 @@ struct IconImage {
   // The rectangle's corner at (u, v) in 0..1 of the picture.
   ImVec2 Uv(float u, float v) const { return {uv0.x + (uv1.x - uv0.x) * u, uv0.y + (uv1.y - uv0.y) * v}; }
 };
-// The picture of `spritePath`, or one with a null texture (see Loading above).
-IconImage IconPicture(std::string_view spritePath);
+// The picture of `spritePath`, or one with a null texture (see Loading above). [in] drawnPixels:
+// the width it is drawn at on screen, which picks the copy (0: the largest).
+IconImage IconPicture(std::string_view spritePath, float drawnPixels = 0);
+
+// Before atlas.Build(): claims a rectangle of `atlas` for every picture of the icon source's
+// content folder (none while textures are not enabled or there is no source).
+void ReserveIconRects(ImFontAtlas& atlas);
+// After atlas.Build() and before its pixels are uploaded: copies the pictures into the rectangles
+// ReserveIconRects claimed; from then on they are drawn from the atlas's texture.
+void FillIconRects(ImFontAtlas& atlas);
+// True when the atlas holds no pictures, or those of another folder, than the icon source's.
+bool IconAtlasOutOfDate();
 
 // The icon of what a hand or a bench holds: "UI/ItemIcon/<kind's name>". Empty for Empty and for
 // a value that names no kind.

@@ -81,7 +81,7 @@ ImVec2 DrawSpriteBadge(ImDrawList* dl, ImVec2 topLeft, float textSize, const Ima
 
 void DrawIcon(ImDrawList* dl, ImVec2 centre, float size, std::string_view sprite, float alpha) {
   const float h = size * 0.5f;
-  if (const IconImage icon = IconPicture(sprite)) {
+  if (const IconImage icon = IconPicture(sprite, size)) {
     dl->AddImage(icon.texture, {centre.x - h, centre.y - h}, {centre.x + h, centre.y + h}, icon.uv0, icon.uv1,
                  IM_COL32(255, 255, 255, static_cast<int>(std::clamp(alpha, 0.0f, 1.0f) * 255)));
     return;
@@ -96,7 +96,10 @@ void DrawIcon(ImDrawList* dl, ImVec2 centre, float size, std::string_view sprite
 
 void DrawIconQuad(ImDrawList* dl, const ImVec2 corners[4], std::string_view sprite, float alpha) {
   const ImU32 tint = IM_COL32(255, 255, 255, static_cast<int>(std::clamp(alpha, 0.0f, 1.0f) * 255));
-  if (const IconImage icon = IconPicture(sprite)) {
+  float drawn = 0;  // its longest edge on screen
+  for (int i = 0; i < 4; ++i)
+    drawn = std::max(drawn, std::hypot(corners[(i + 1) % 4].x - corners[i].x, corners[(i + 1) % 4].y - corners[i].y));
+  if (const IconImage icon = IconPicture(sprite, drawn)) {
     dl->AddImageQuad(icon.texture, corners[0], corners[1], corners[2], corners[3], icon.Uv(0, 0), icon.Uv(1, 0),
                      icon.Uv(1, 1), icon.Uv(0, 1), tint);
     return;

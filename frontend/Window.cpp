@@ -10,10 +10,8 @@
 #include <string_view>
 
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
-#include "frontend/GlShader.h"
 #include "frontend/Icons.h"
 #include "frontend/OutlineFont.h"
 #include "platform/Log.h"
@@ -87,7 +85,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini beside the player's files
   ImGui::StyleColorsLight();
   ImGui_ImplSDL2_InitForOpenGL(w->_window, w->_context);
-  ImGui_ImplOpenGL3_Init(GlslVersionLine());
+  if (!w->_ui.Init()) Log::Warn("the HUD cannot be drawn on this driver");
   EnableIconTextures(true);
   w->_uiReady = true;
   return w;
@@ -97,7 +95,7 @@ Window::~Window() {
   if (_uiReady) {
     EnableIconTextures(false);  // while the context that owns the textures is still current
     ForgetOutlineFont();
-    ImGui_ImplOpenGL3_Shutdown();
+    _ui.Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
   }
@@ -154,9 +152,13 @@ void Window::BuildFont(float scale) {
     outline = io.Fonts->AddFontDefault(&config);
   }
   io.FontDefault = io.Fonts->Fonts[0];  // the outline copy is never the text font
-  if (io.Fonts->Build()) BakeOutlineFont(*io.Fonts, outline, outlineRadius);
-  ImGui_ImplOpenGL3_DestroyFontsTexture();
-  ImGui_ImplOpenGL3_CreateFontsTexture();
+  // The icons share the text's texture, so the HUD draws in a command or two.
+  ReserveIconRects(*io.Fonts);
+  if (io.Fonts->Build()) {
+    BakeOutlineFont(*io.Fonts, outline, outlineRadius);
+    FillIconRects(*io.Fonts);
+  }
+  _ui.UploadFontAtlas(*io.Fonts);
   ImGuiStyle& style = ImGui::GetStyle();
   style = ImGuiStyle();
   ImGui::StyleColorsLight(&style);
@@ -168,19 +170,14 @@ void Window::BuildFont(float scale) {
 
 void Window::BeginUiFrame() {
   const float scale = uiScale();
-  if (std::abs(scale - _fontScale) > 0.05f) BuildFont(scale);
-  ImGui_ImplOpenGL3_NewFrame();
+  if (std::abs(scale - _fontScale) > 0.05f || IconAtlasOutOfDate()) BuildFont(scale);
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
 }
 
 int Window::EndUiFrame() {
   ImGui::Render();
-  ImDrawData* data = ImGui::GetDrawData();
-  int draws = 0;
-  for (int i = 0; i < data->CmdListsCount; ++i) draws += data->CmdLists[i]->CmdBuffer.Size;
-  ImGui_ImplOpenGL3_RenderDrawData(data);
-  return draws;
+  return _ui.Render(*ImGui::GetDrawData());
 }
 
 void Window::Swap() {

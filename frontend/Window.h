@@ -10,6 +10,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "frontend/ImGuiRenderer.h"
+
 struct SDL_Window;
 union SDL_Event;
 
@@ -42,7 +44,7 @@ class Window {
   bool ProcessUiEvent(const SDL_Event& e);
   // Starts an ImGui frame (rebuilding the font when the scale changed).
   void BeginUiFrame();
-  // Renders the ImGui frame; returns its draw calls.
+  // Renders the ImGui frame; returns its draw calls (ImGuiRenderer.h).
   int EndUiFrame();
   void Swap();
 
@@ -54,6 +56,7 @@ class Window {
   void* _context = nullptr;
   bool _audio = false;
   bool _uiReady = false;
+  ImGuiRenderer _ui;
   bool _finishEachFrame = false;  // the offscreen driver: a swap presents nothing and waits for nothing
   float _fontScale = 0;
 };

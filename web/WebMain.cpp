@@ -5,7 +5,8 @@
 // [SECTION] Calls from the page
 //   suds_page_hidden()          the tab was hidden: the record is written as a closing game's
 //   suds_import_save(p, n)      a save file the player picked: kept when it reads as a save
-//   suds_test_state()           what the browser tests read: money, machines, the player's place
+//   suds_test_state()           what the browser tests read: money, machines, the player's place,
+//                               where the HUD's buttons are
 //   suds_test_autoplay(s)       the autoplay player plays s game seconds at once (tests only)
 #include <emscripten.h>
 
@@ -19,6 +20,7 @@
 #include "Autoplay.h"
 #include "carry/PlayerController.h"
 #include "frontend/FrontendMain.h"
+#include "frontend/WebBridge.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/UIWidgets.h"
@@ -48,7 +50,20 @@ PlayerController* Player() {
   return mgr ? mgr->Player.Get() : nullptr;
 }
 
-// The money, the bought machines, the player's place and what the HUD's screen canvases say.
+nlohmann::json RectJson(const ScreenRect& r) { return {r.min.x, r.min.y, r.max.x, r.max.y}; }
+
+// The pause button and the saved-game tools (null while not shown), in ImGui's display pixels.
+nlohmann::json HudTargetsJson() {
+  const WebHudTargets t = WebHudTargetsNow();
+  nlohmann::json j = {{"display", {t.display.x, t.display.y}}, {"pause", RectJson(t.pause)}, {"download", nullptr},
+                      {"load", nullptr}};
+  if (t.download) j["download"] = RectJson(*t.download);
+  if (t.load) j["load"] = RectJson(*t.load);
+  return j;
+}
+
+// The money, the bought machines, the player's place, what the HUD's screen canvases say and
+// where its buttons are.
 std::string StateJson() {
   World& world = g_game->world();
   const GameSaveData& save = SaveData();
@@ -57,7 +72,8 @@ std::string StateJson() {
                           {"timeScale", world.time().timeScale},
                           {"activeMachineIds", nlohmann::json::array()},
                           {"hudTexts", nlohmann::json::array()},
-                          {"player", nullptr}};
+                          {"player", nullptr},
+                          {"hud", HudTargetsJson()}};
   for (int32_t id : save.ActiveMachineIds) state["activeMachineIds"].push_back(id);
   if (PlayerController* p = Player()) {
     const glm::vec3 at = p->transform().position();

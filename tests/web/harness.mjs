@@ -81,6 +81,17 @@ export async function touchDrag(page, from, to, holdMs) {
   await cdp.detach();
 }
 
+// A one-finger tap at `at` (CSS pixels): down for two of the game's frames, so the HUD sees the
+// press and the release on frames of their own, as a real finger's tap gives it.
+export async function touchTap(page, at) {
+  const cdp = await page.context().newCDPSession(page);
+  const frame = async () => (await state(page)).frame;
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: at.x, y: at.y, id: 1 }] });
+  await waitForFrames(page, (await frame()) + 2);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
 // [SECTION] PNG: enough of the format to read a screenshot (8-bit RGB or RGBA, not interlaced).
 export function decodePng(buffer) {
   let offset = 8;

@@ -1,7 +1,8 @@
 // Browser tests of the web build (scripts/web), in headless Chromium on its software renderer:
 // the page draws the shop, a finger steers, the save survives a reload and leaves the page as the
-// desktop tool writes it, the service worker starts the game offline. Prints the download size,
-// the time to the first frame and the frame rate of the busiest shop.
+// desktop tool writes it, the settings card's own buttons download and load it when tapped, the
+// service worker starts the game offline. Prints the download size, the time to the first frame
+// and the frame rate of the busiest shop.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -11,7 +12,7 @@ import { after, before, describe, test } from 'node:test';
 
 import {
   colourCount, compressedSizes, decodePng, haveBuild, launch, openGame, phone, repo, serve, state, sudsBinary,
-  touchDrag, waitForFrames,
+  touchDrag, touchTap, waitForFrames,
 } from './harness.mjs';
 
 const scratch = mkdtempSync(join(tmpdir(), 'suds-web-test-'));
@@ -150,6 +151,34 @@ describe('the save', () => {
     await context.close();
   });
 
+  test('the settings card\'s own buttons, tapped, download the save and load a picked file', async () => {
+    const context = await freshPhone({ ...phone, acceptDownloads: true });
+    const { page } = await openGame(context, server.url);
+    await page.evaluate(() => Module.sudsAutoplay(20));
+    await tapHud(page, 'pause');  // opens the settings card, and writes the record as a pause does
+    await page.waitForFunction(() => Module.sudsState().hud.download !== null, null, { polling: 'raf' });
+    // A card fits its height to what it holds over its first frames: tap it once it has settled.
+    await waitForFrames(page, (await state(page)).frame + 3);
+    await page.evaluate(() => Module.sudsSynced());
+
+    const [download] = await Promise.all([page.waitForEvent('download'), tapHud(page, 'download')]);
+    assert.equal(download.suggestedFilename(), 'localData.txt');
+    const file = join(scratch, 'tapped-download.txt');
+    await download.saveAs(file);
+    const inPage = Buffer.from(await page.evaluate(() => [...Module.FS.readFile('/data/localData.txt')]));
+    assert.ok(readFileSync(file).equals(inPage), 'the download is not the save the page keeps');
+    assert.equal(JSON.parse(execFileSync(sudsBinary, ['save', 'show', file])).Money, (await state(page)).money);
+
+    const rich = join(scratch, 'tapped-rich.txt');
+    execFileSync(sudsBinary, ['save', 'write', rich], { input: JSON.stringify(richRecord(5678)) });
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), tapHud(page, 'load')]);
+    await Promise.all([page.waitForEvent('load'), chooser.setFiles(rich)]);
+    await waitForFrames(page, 2);
+    assert.equal((await state(page)).money, 5678, 'the picked save is played');
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
   test('a picked save file replaces ours; anything else is refused and changes nothing', async () => {
     const context = await freshPhone();
     const { page } = await openGame(context, server.url);
@@ -216,6 +245,19 @@ describe('offline and figures', () => {
     await busy.close();
   });
 });
+
+// Taps the centre of the HUD's `name` target ("pause", "download", "load") as the page reports it
+// in ImGui's display pixels, mapped to the canvas's CSS pixels.
+async function tapHud(page, name) {
+  const { rect, box, display } = await page.evaluate((n) => {
+    const hud = Module.sudsState().hud;
+    const r = Module.canvas.getBoundingClientRect();
+    return { rect: hud[n], box: { x: r.left, y: r.top, width: r.width }, display: hud.display };
+  }, name);
+  assert.ok(rect, `the HUD shows no ${name} button`);
+  const scale = box.width / display[0];
+  await touchTap(page, { x: box.x + (rect[0] + rect[2]) / 2 * scale, y: box.y + (rect[1] + rect[3]) / 2 * scale });
+}
 
 const mb = (bytes) => (bytes / 1024 / 1024).toFixed(2);
 
