@@ -42,7 +42,7 @@ void main() {
     return;
   }
   int t = (int(iChunk.x) + gl_VertexID) * 2;
-  ivec2 at = ivec2(t % 2048, t / 2048);
+  ivec2 at = ivec2(t & 2047, t >> 11);  // the texture is 2048 wide; shifts, as lanes divide one by one
   vec4 a = texelFetch(uVerts, at, 0);
   mat4 model = mat4(iM0, iM1, iM2, iM3);
   vec4 world = model * vec4(a.xyz, 1.0);

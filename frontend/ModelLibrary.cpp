@@ -294,6 +294,11 @@ void ModelLibrary::AddIndexedMesh(const std::string& name, const std::vector<Mod
   _models[name] = std::move(model);
 }
 
+void ModelLibrary::ReleaseVertices() {
+  std::vector<ModelVertex>().swap(_vertices);
+  std::vector<uint32_t>().swap(_indices);
+}
+
 const Model* ModelLibrary::Find(const std::string& name) const {
   auto it = _models.find(name);
   return it == _models.end() ? nullptr : &it->second;

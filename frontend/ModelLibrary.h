@@ -67,6 +67,8 @@ class ModelLibrary {
   const Model* Find(const std::string& name) const;
   const std::vector<ModelVertex>& vertices() const { return _vertices; }
   const std::vector<uint32_t>& indices() const { return _indices; }
+  // Frees vertices() and indices() (the models' nodes and bounds stay), once they are on the GPU.
+  void ReleaseVertices();
   const std::unordered_map<std::string, Model>& models() const { return _models; }
 
  private:

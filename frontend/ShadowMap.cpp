@@ -34,7 +34,8 @@ uniform vec3 uEye;
 void Light(vec3 albedo, vec3 n, vec3 world, float rim, out vec3 ambient, out vec3 sun, out vec3 lightPos) {
   float sky = 0.5 + 0.5 * n.y;
   vec3 v = normalize(uEye - world);
-  float r = pow(1.0 - max(dot(n, v), 0.0), 2.5) * rim;
+  float q = 1.0 - max(dot(n, v), 0.0);
+  float r = q * q * sqrt(q) * rim;  // q to the power 2.5
   ambient = albedo * mix(vec3(0.40, 0.38, 0.38), vec3(0.62, 0.66, 0.72), sky) + vec3(1.0, 0.97, 0.9) * r * 0.5;
   sun = albedo * vec3(0.44, 0.41, 0.37) * max(dot(n, uLightDir), 0.0);
   vec4 l = uLightViewProj * vec4(world + n * 0.03, 1.0);

@@ -131,6 +131,7 @@ bool ShapeRenderer::Init(const std::filesystem::path& modelFolder) {
         _solids[static_cast<size_t>(d)][static_cast<size_t>(k)][static_cast<size_t>(p)] = _library.Find(
             SolidModelName(static_cast<ShapeKind>(k), static_cast<MeshDetail>(d), static_cast<SolidPart>(p)));
   const bool models = _models.Init(_library);
+  _library.ReleaseVertices();  // the GPU holds them now
   _shadowMap.Init(kShadowMapSize);
   return models && shadow;
 }

@@ -5,7 +5,11 @@
 // Idle objects live under a hidden holder (an inactive object, or a point nobody sees) in the order
 // they were stored; Get hands out the one stored longest ago, placed at zero under the new parent.
 // A pool never changes an object's CarryItem values.
-#include <deque>
+//
+// The idle list is a ring that only grows: taking and storing in steady play allocate nothing.
+// Warm makes the objects a level will need at start-up, before the first frame.
+#include <cstddef>
+#include <vector>
 
 #include "core/TemplateSource.h"
 #include "platform/Ref.h"
@@ -28,14 +32,26 @@ class ObjectPools {
   void Store(GameObject* obj);
   // Destroys every idle object.
   void Clear();
+  // Makes objects from the template until `count` are idle. [in] count: [Limits: >= 0]
+  void Warm(int count);
 
-  size_t IdleCount() const { return pools.size(); }
-  // The idle objects, oldest first (one destroyed behind the pool's back reads as null).
-  const std::deque<Ref<GameObject>>& Idle() const { return pools; }
+  size_t IdleCount() const { return _idle; }
+  // Calls f(const Ref<GameObject>&) for each idle object, oldest first (one destroyed behind the
+  // pool's back reads as null).
+  template <class F>
+  void ForEachIdle(F&& f) const {
+    for (size_t i = 0; i < _idle; ++i) f(_ring[(_head + i) % _ring.size()]);
+  }
   GameObject* Recycle() const { return _recycle.Get(); }
 
  private:
-  std::deque<Ref<GameObject>> pools;  // idle objects, oldest first
+  void PushIdle(GameObject* obj);
+  Ref<GameObject> PopIdle();
+  GameObject* Make();
+
+  std::vector<Ref<GameObject>> _ring;  // idle objects, the oldest at _head
+  size_t _head = 0;
+  size_t _idle = 0;
   Ref<GameObject> _recycle;
   TemplateFactory _template;
 };

@@ -121,6 +121,7 @@ void GameMgr::DeclareFields(FieldList& fields) {
   fields("_MinivanStartRoot", _MinivanStartRoot);
   fields("_MachineRoot", _MachineRoot);
   fields("_MoneyRecycle", _MoneyRecycle);
+  fields("MoneyPoolWarm", MoneyPoolWarm);
   fields("_customerTemplate", _customerTemplate);
   fields("TipPanel_Iron", TipPanel_Iron);
   fields("TipPanel_Sew", TipPanel_Sew);
@@ -165,9 +166,11 @@ void GameMgr::BuildPools() {
   if (!missing.empty()) Log::Warn("GameMgr: no item template for %s; those kinds have no pool", missing.c_str());
 
   TemplateFactory money = TemplateSource::Instance().Load(kMoneyTemplate);
-  if (!money) Log::Error("GameMgr: no template \"%s\"; no money piles can be made", kMoneyTemplate);
+  const bool moneyOk = static_cast<bool>(money);
+  if (!moneyOk) Log::Error("GameMgr: no template \"%s\"; no money piles can be made", kMoneyTemplate);
   if (!_MoneyRecycle) Log::Warn("GameMgr: no _MoneyRecycle set; idle money piles stay in the scene");
   _moneyPool = ObjectPools(_MoneyRecycle.Get(), std::move(money));
+  if (moneyOk) _moneyPool.Warm(MoneyPoolWarm);
 }
 
 void GameMgr::CollectMachines() {
@@ -345,8 +348,9 @@ void GameMgr::StoreCarryItem(GameObject* obj, CarryType type) {
 
 void GameMgr::CountHeldItems(ItemCensus& census) {
   for (const auto& [type, pool] : CarryPools)
-    for (const Ref<GameObject>& idle : pool.Idle())
+    pool.ForEachIdle([&](const Ref<GameObject>& idle) {
       if (const GameObject* obj = idle.Get()) census.Item(*this, obj->GetComponent<CarryItem>());
+    });
 }
 
 int GameMgr::GetCarryPrice(CarryType type) {

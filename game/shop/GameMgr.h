@@ -60,6 +60,9 @@ class GameMgr : public Component, public ItemHolder {
   Ref<GameObject> _MinivanStartRoot;   // where minivan customers enter
   Ref<GameObject> _MachineRoot;        // parent of every placed machine
   Ref<GameObject> _MoneyRecycle;       // holder of idle money piles
+  // Money objects made at start-up, before the first frame: as many as the level's piles hold at
+  // their busiest, so steady play never instantiates one. [Limits: >= 0; 0 makes them on demand]
+  int MoneyPoolWarm = 0;
   Ref<GameObject> _customerTemplate;   // handed to the customer manager (which does not use it)
   Ref<GameObject> TipPanel_Iron;
   Ref<GameObject> TipPanel_Sew;
