@@ -8,16 +8,34 @@
 // Reports over 10,000 frames of Game::Tick (1/60 s each, the autoplay player steering):
 // median_us, p99_us, p999_us, max_us, and allocs_per_frame (operator new calls inside the ticks,
 // counted by bench/CountingAllocator.h). Saves go to the writer thread, as the app runs them.
+//
+// BM_ShopGrowth/k is the growth table: the same late shop with k times the customers (each
+// area's cap and arrival rate), k times the porters (clones of every hired one, same area and
+// kind) and k times the items (every active machine's input capacity), k = 1, 2, 4, 8. Per k:
+// median_us and p99_us over 3,000 frames after four game minutes, the customers, porters and
+// items present, and linear_share = median(k) / (k * median(1)): at most 1 is no worse than
+// linear.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <filesystem>
 #include <vector>
 
 #include "Autoplay.h"
+#include "core/CarryItem.h"
+#include "core/TemplateSource.h"
+#include "customers/Customer.h"
+#include "customers/ShopperMgr.h"
+#include "machines/MachineCell.h"
+#include "machines/MachineMgr.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "staff/Porter.h"
+#include "staff/WorkerMgr.h"
 #include "CountingAllocator.h"
 #include "platform/Log.h"
 #include "save/SaveSystem.h"
@@ -99,6 +117,103 @@ void BM_ShopTick(benchmark::State& state) {
   fs::remove_all(dataDir);
 }
 BENCHMARK(BM_ShopTick)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// [SECTION] The growth table
+
+constexpr int kGrowthFrames = 3000;
+
+// k - 1 more porters beside every hired one, of its kind and area.
+void AddPorters(World& world, int k) {
+  WorkerMgr& workers = WorkerMgr::Instance();
+  const std::vector<Ref<Porter>> hired = workers.ActivePorterList;
+  for (const Ref<Porter>& ref : hired) {
+    Porter* porter = ref.Get();
+    if (!porter) continue;
+    const char* path = porter->Type == WorkerType::Manager ? "Prefab/Porter/Manager" : "Prefab/Porter/Porter";
+    TemplateFactory make = TemplateSource::Instance().Load(path);
+    for (int i = 1; i < k && make; ++i) {
+      GameObject* made = make(world);
+      Porter* clone = made ? made->GetComponent<Porter>() : nullptr;
+      if (!clone) continue;
+      made->SetParent(porter->gameObject()->parent(), false);
+      made->transform().SetPosition(porter->transform().position() + glm::vec3(0.4f * static_cast<float>(i), 0, 0));
+      clone->Type = porter->Type;
+      clone->GroupId = porter->GroupId;
+      clone->Active = true;
+      made->SetActive(true);
+      workers.ActivePorterList.emplace_back(clone);
+    }
+  }
+}
+
+void Grow(World& world, int k) {
+  if (k <= 1) return;
+  ShopperMgr& shoppers = ShopperMgr::Instance();
+  const std::map<int, float> caps = shoppers.MaxShoppers();
+  for (const auto& [area, cap] : caps) {
+    const auto rate = shoppers.ShopperFrequencys().find(area);
+    const float f = rate == shoppers.ShopperFrequencys().end() ? 0.0f : rate->second;
+    shoppers.UpdateCreateData(cap * static_cast<float>(k - 1), f * static_cast<float>(k - 1), area);
+  }
+  const auto& active = SaveData().ActiveMachineIds;
+  for (int32_t i = 0; i < active.Count(); ++i)
+    if (MachineCell* m = MachineMgr::Instance().GetMachine(active[i])) m->Maxput *= k;
+  AddPorters(world, k);
+}
+
+template <class T>
+int Present(World& world) {
+  std::vector<T*> found;
+  world.FindObjectsOfType(found);
+  return static_cast<int>(found.size());
+}
+
+void BM_ShopGrowth(benchmark::State& state) {
+  static double baseMedian = 0;
+  const int k = static_cast<int>(state.range(0));
+  Log::SetMinLevel(LogLevel::Error);
+  const fs::path dataDir =
+      fs::temp_directory_path() / ("suds_shop_growth_bench_" + std::to_string(::getpid()) + "_" + std::to_string(k));
+  fs::remove_all(dataDir);
+  if (!WriteLateSave(dataDir)) {
+    state.SkipWithError("the shop did not start");
+    return;
+  }
+  std::vector<double> us;
+  us.reserve(kGrowthFrames);
+  int customers = 0, porters = 0, items = 0;
+  for (auto _ : state) {
+    Game game(Options(dataDir));
+    if (!game.Start()) {
+      state.SkipWithError("the late shop did not start");
+      break;
+    }
+    World& world = World::Current();
+    Grow(world, k);
+    Autoplay bot(game);
+    bot.RunSeconds(240);  // the grown shop fills up
+    for (int i = 0; i < kGrowthFrames; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      bot.Step();
+      us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    customers = Present<Customer>(world);
+    porters = Present<Porter>(world);
+    items = Present<CarryItem>(world);
+    game.Shutdown();
+  }
+  std::sort(us.begin(), us.end());
+  const double median = Percentile(us, 0.5);
+  if (k == 1) baseMedian = median;
+  state.counters["median_us"] = median;
+  state.counters["p99_us"] = Percentile(us, 0.99);
+  state.counters["customers"] = customers;
+  state.counters["porters"] = porters;
+  state.counters["items"] = items;
+  if (baseMedian > 0) state.counters["linear_share"] = median / (static_cast<double>(k) * baseMedian);
+  fs::remove_all(dataDir);
+}
+BENCHMARK(BM_ShopGrowth)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace suds

@@ -1,6 +1,7 @@
 #pragma once
-// Meshes: one unit mesh per shape kind (box, cylinder, sphere, capsule, quad) in GPU buffers,
-// with a per-instance buffer slot. Read ShapeRenderer.h for how they are drawn.
+// Meshes: one unit mesh per shape kind (box, cylinder, sphere, capsule, quad): the source of the
+// plain solids (SolidModels.h), and in GPU buffers with a per-instance buffer slot for the blob
+// shadows. Read ShapeRenderer.h for how they are drawn.
 //
 // Every mesh is centred on the origin with extents 1 (a quad lies flat in x/z, facing +y). The
 // vertex shader scales a vertex by the instance's size; capsule vertices carry a "stretch" of

@@ -1,20 +1,21 @@
 #pragma once
 // ShapeRenderer: draws every active Shape of the world: as its model where the Shape names one
-// that loaded (ModelBatch.h, posed by CharacterPose.h), else as its solid, one instanced draw
-// per shape kind, material and mesh detail. A directional light casts shadows through a
-// shadow map (ShadowMap.h); blob shadows stand in where the driver gives none. Enabled
-// LineRenderers join the box batches as thin boxes, so pipes cost no draw call of their own.
-// Read SceneCamera.h, Meshes.h and ModelLibrary.h first.
+// that loaded (posed by CharacterPose.h), else as its plain solid (SolidModels.h); both go
+// through ModelBatch.h: one lit program, its depth-only twin, a few instanced draws. A directional
+// light casts shadows through a shadow map (ShadowMap.h); blob shadows stand in where the
+// driver gives none. Enabled LineRenderers are drawn as thin boxes among the solids, so pipes
+// cost no draw call of their own. Read SceneCamera.h, Meshes.h, ModelLibrary.h and
+// ModelBatch.h first.
 //
 // [SECTION] Materials
-//   Opaque       alpha 1: drawn first, depth written
-//   Translucent  alpha below 1 (and breakdown smoke): drawn last, blended, depth not written
-// Models: opaque and translucent, two draws each at most. The shadow pass draws the opaque
-// solids (not quads) and models again, depth only.
+//   Opaque       alpha 1: drawn first, depth written, back faces culled
+//   Translucent  alpha below 1 (and breakdown smoke): drawn last, blended, depth not written,
+//                both sides shown
+// The shadow pass draws the opaque casters again, depth only.
 //
 // [SECTION] Per frame: Collect() walks the scene once (active objects only, applying Motion),
 // drops what the camera cannot see and picks a mesh detail by on-screen size, then Draw()
-// issues the non-empty batches (solid shapes with back faces culled). Labels() gives the big shapes' labels for the HUD to write.
+// issues the non-empty batches. Labels() gives the big shapes' labels for the HUD to write.
 #include <array>
 #include <cstdint>
 #include <filesystem>

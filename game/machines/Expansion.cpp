@@ -1,6 +1,5 @@
 #include "machines/Expansion.h"
 
-#include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/nav/Navigation.h"
 
@@ -13,9 +12,9 @@ bool Expansion::OnMessage(const std::string& method) {
 }
 
 void Expansion::OnAreaOpened() {
-  const NavStatus status = Navigation::Of(world()).Build(world());
-  // A failed build leaves the old mesh gone; walkers then end their walks where they stand.
-  if (NavFailed(status)) Log::Error("Expansion %d: the navigation mesh did not rebuild", Id);
+  // Off the frame: the next path asked for waits for the new mesh, so walks are as if built now.
+  // A failed build (logged then) leaves the old mesh gone; walkers then end their walks where they stand.
+  Navigation::Of(world()).BuildInBackground(world());
 }
 
 }  // namespace suds

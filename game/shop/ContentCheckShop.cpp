@@ -422,11 +422,11 @@ void CheckStationsCanBeReached(const ShopContent& shop, ContentReport& report) {
   }
 }
 
-void CheckWholeShop(const ShopContent& shop, ContentReport& report) {
+void CheckWholeShop(const ShopContent& shop, ContentReport& report, ShopChecks checks) {
   CheckDemandsAreMade(shop, report);
   CheckQueuePointsArePlaced(shop, report);
   CheckBatchMachinesCanBeRepaired(shop, report);
-  CheckStationsCanBeReached(shop, report);
+  if (checks == ShopChecks::All) CheckStationsCanBeReached(shop, report);
 }
 
 }  // namespace suds

@@ -44,7 +44,12 @@ void CheckQueuePointsArePlaced(const ShopContent& shop, ContentReport& report);
 void CheckBatchMachinesCanBeRepaired(const ShopContent& shop, ContentReport& report);
 void CheckStationsCanBeReached(const ShopContent& shop, ContentReport& report);
 
-// All four, in that order.
-void CheckWholeShop(const ShopContent& shop, ContentReport& report);
+// Which of the rules run: all of them (`suds check-content`, the content tests), or all but the
+// walking check (the game's start: that check builds a navigation mesh for every state of the
+// shop, a large share of the start's time, and only warns about what the game never acts on).
+enum class ShopChecks { All, WithoutWalks };
+
+// The four, in that order (the last one unless `checks` leaves it out).
+void CheckWholeShop(const ShopContent& shop, ContentReport& report, ShopChecks checks = ShopChecks::All);
 
 }  // namespace suds

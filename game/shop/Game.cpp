@@ -92,7 +92,7 @@ const GameObject* MachineRootOf(const std::vector<GameObject*>& tops) {
 // Builds the level unseen in a scratch world (nothing wakes, no save is touched) and compares
 // its placed machines with the tables.
 void CheckLevelAgainstTables(Resources& resources, const GameTables& tables, const std::string& level,
-                             ContentReport& report) {
+                             ContentReport& report, ShopChecks checks) {
   const fs::path file = resources.contentDir() / "levels" / (level + ".json");
   nlohmann::json doc;
   std::string why;
@@ -121,14 +121,14 @@ void CheckLevelAgainstTables(Resources& resources, const GameTables& tables, con
   } else {
     CheckTablesAgainstLevel(tables, MachineRootOf(tops), files, report);
     // The whole shop's rules read the level as placed; they need one that holds together.
-    if (!report.HasErrors()) CheckWholeShop({tables, *mgr, resources, files}, report);
+    if (!report.HasErrors()) CheckWholeShop({tables, *mgr, resources, files}, report, checks);
   }
   builder.Abandon();
 }
 
 // The whole check into `report`; the tables, when they loaded, into `tables`.
 void RunContentCheck(Resources& resources, const std::string& level, ContentReport& report,
-                     std::shared_ptr<const GameTables>& tables) {
+                     std::shared_ptr<const GameTables>& tables, ShopChecks checks) {
   TableBuildResult built = BuildTables(resources.contentDir() / "tables");
   for (std::string& e : built.errors) report.Error({}, std::move(e));
   CheckTableCells(resources.contentDir() / "tables", report);
@@ -137,7 +137,7 @@ void RunContentCheck(Resources& resources, const std::string& level, ContentRepo
   if (!fs::exists(levelFile)) report.Error(resources.DisplayName(levelFile), "no such level");
   if (!built.Ok()) return;
   tables = std::make_shared<const GameTables>(std::move(*built.tables));
-  if (!report.HasErrors()) CheckLevelAgainstTables(resources, *tables, level, report);
+  if (!report.HasErrors()) CheckLevelAgainstTables(resources, *tables, level, report, checks);
 }
 
 }  // namespace
@@ -197,7 +197,7 @@ ContentReport CheckShopContent(const fs::path& contentDir, const std::string& le
   BindClips(world, resources);
   ContentReport report;
   std::shared_ptr<const GameTables> tables;
-  RunContentCheck(resources, level, report, tables);
+  RunContentCheck(resources, level, report, tables, ShopChecks::All);
   return report;
 }
 
@@ -231,7 +231,7 @@ bool Game::Start() {
   BindResources();
 
   std::shared_ptr<const GameTables> tables;
-  RunContentCheck(resources(), _options.level, _report, tables);
+  RunContentCheck(resources(), _options.level, _report, tables, ShopChecks::WithoutWalks);
   if (_report.HasErrors()) {
     Log::Error("the content has errors; the game does not start:\n%s", _report.Text().c_str());
     return false;
@@ -240,14 +240,17 @@ bool Game::Start() {
   // logging them here too would say everything twice.
   settings.Tables = tables;  // read and checked once; the game manager uses these
 
+  Navigation& nav = Navigation::Of(*_world);
+  nav.HoldBuilds();  // areas a save opens while the level loads ask for meshes the one below makes moot
   LevelReport level = LoadLevel(*_world, resources(), _options.level);
   if (!level.ok()) {
     for (std::string& p : level.problems) _report.Error({}, std::move(p));
     Log::Error("the level did not load:\n%s", _report.Text().c_str());
     return false;
   }
-  const NavStatus nav = Navigation::Of(*_world).Build(*_world);
-  if (nav != NavStatus::Ok) Log::Warn("the navigation mesh did not build (status %d)", static_cast<int>(nav));
+  // The mesh builds beside the rest of the start; the first path asked for waits for it.
+  nav.BuildInBackground(*_world);
+  nav.ReleaseBuilds();
   _started = true;
   return true;
 }

@@ -11,7 +11,9 @@
 // every component class, the tables, the content check (prefabs, level, tables against level;
 // see core/ContentCheck.h), the level (the game manager's start-up runs as it wakes), the
 // navigation mesh. Warnings of the check do not stop it: the game skips those items (and logs
-// each where it skips it); report() keeps them.
+// each where it skips it); report() keeps them. The start leaves out the check's walking rule
+// (ContentCheckShop.h: a mesh per state of the shop, for warnings the game never acts on);
+// `suds check-content` runs every rule.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

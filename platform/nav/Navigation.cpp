@@ -12,7 +12,9 @@ void NavFloor::DeclareFields(FieldList& f) { f("size", size); }
 
 Navigation& Navigation::Of(World& world) { return world.Singleton<Navigation>(); }
 
-NavStatus Navigation::Build(World& world, const NavMeshSettings& settings) {
+namespace {
+
+NavBuildInput InputOf(World& world) {
   NavBuildInput input;
   std::vector<NavFloor*> floors;
   world.FindObjectsOfType(floors);
@@ -29,9 +31,59 @@ NavStatus Navigation::Build(World& world, const NavMeshSettings& settings) {
     const float yaw = std::atan2(fwd.x, fwd.z) * 180.0f / 3.14159265358979f;
     input.obstacles.push_back({s.center, s.halfExtents, yaw});
   });
-  const NavStatus status = _mesh.Build(input, settings);
+  return input;
+}
+
+NavStatus Logged(NavStatus status) {
   if (NavFailed(status)) Log::Error("navigation mesh: %s", NavStatusName(status));
   return status;
+}
+
+}  // namespace
+
+NavStatus Navigation::Build(World& world, const NavMeshSettings& settings) {
+  _held.reset();  // moot: this build is of the world as it is now
+  Wait();
+  return Logged(_mesh.Build(InputOf(world), settings));
+}
+
+void Navigation::BuildInBackground(World& world, const NavMeshSettings& settings) {
+  Request request{InputOf(world), settings};
+  if (_holding) {
+    _held = std::make_unique<Request>(std::move(request));
+    return;
+  }
+  Start(std::move(request));
+}
+
+void Navigation::ReleaseBuilds() {
+  _holding = false;
+  if (std::unique_ptr<Request> held = std::move(_held)) Start(std::move(*held));
+}
+
+void Navigation::Start(Request request) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  Wait();
+  Logged(_mesh.Build(request.input, request.settings));  // no threads: at once
+#else
+  if (_worker.joinable()) _superseded.push_back(std::move(_worker));
+  _built = std::make_shared<Built>();
+  _worker = std::thread([built = _built, request = std::move(request)] {
+    built->status = built->mesh.Build(request.input, request.settings);
+  });
+#endif
+}
+
+void Navigation::Wait() {
+  // Asked for while held: the noted request is the mesh now.
+  if (std::unique_ptr<Request> held = std::move(_held)) Start(std::move(*held));
+  if (!_worker.joinable()) return;
+  _worker.join();
+  _mesh = std::move(_built->mesh);
+  Logged(_built->status);
+  _built.reset();
+  for (std::thread& t : _superseded) t.join();  // started earlier: done, or nearly
+  _superseded.clear();
 }
 
 void PathFinder::StartPath(const glm::vec3& start, const glm::vec3& target, OnPathDone done) {

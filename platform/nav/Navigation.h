@@ -3,12 +3,15 @@
 // component walkers carry (PathFinder).
 //
 //   Navigation::Of(world).Build(world);      // once per level, after it is loaded
+//   Navigation::Of(world).BuildInBackground(world);  // or so, where a start should not wait for it
 //   finder->StartPath(from, to, [this](const Path& p) { OnPathCompeleted(p); });
 //
 // The mesh is built from the level's NavFloor rectangles and its static obstacles (the physics'
 // non-trigger, non-body box colliders). A PathFinder answers on a later frame, never inside the
 // call: walkers rely on "until the path arrives, the walker keeps doing what it did". A new request
 // replaces one still pending.
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -32,13 +35,47 @@ class NavFloor : public Component {
 class Navigation {
  public:
   static Navigation& Of(World& world);
+  Navigation() = default;
+  Navigation(const Navigation&) = delete;
+  Navigation& operator=(const Navigation&) = delete;
+  ~Navigation() { Wait(); }
 
   // Builds the mesh from the world's floors and obstacles. Returns the build status.
   NavStatus Build(World& world, const NavMeshSettings& settings = {});
-  NavMesh& mesh() { return _mesh; }
+  // The same, with the mesh built on a worker thread (where the platform has threads): the
+  // floors and obstacles are read now, and the first use of mesh() waits for the build, so every
+  // query answers exactly as after Build. A failed build is logged then. A later request makes
+  // an earlier one's mesh moot: nothing waits for it, and the mesh is the later one's.
+  void BuildInBackground(World& world, const NavMeshSettings& settings = {});
+  // While held, BuildInBackground only notes its request (the last one wins) and
+  // ReleaseBuilds starts that one: a level's load opens areas one by one, and only the shop as
+  // loaded needs its mesh. A use of mesh() meanwhile builds the noted request at once.
+  void HoldBuilds() { _holding = true; }
+  void ReleaseBuilds();
+  NavMesh& mesh() {
+    Wait();
+    return _mesh;
+  }
 
  private:
+  struct Built {
+    NavMesh mesh;
+    NavStatus status = NavStatus::NotBuilt;
+  };
+  struct Request {
+    NavBuildInput input;
+    NavMeshSettings settings;
+  };
+  void Start(Request request);
+  void Wait();
+
+  bool _holding = false;
+  std::unique_ptr<Request> _held;
+
   NavMesh _mesh;
+  std::thread _worker;                  // builds _built, the mesh of the latest request
+  std::shared_ptr<Built> _built;
+  std::vector<std::thread> _superseded; // earlier requests' builds, joined once they are moot
 };
 
 // The waypoints of one walk, in walking order (the start left out). Empty when no way was found:
