@@ -20,8 +20,13 @@ glm::mat4 Transform::localToWorldMatrix() const {
 }
 
 glm::vec3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition) : localPosition.value();
+  const uint64_t at = revision() + 1;
+  if (_positionAt != at) {
+    const Transform* p = parent();
+    _position = p ? p->TransformPoint(localPosition) : localPosition.value();
+    _positionAt = at;
+  }
+  return _position;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -30,8 +35,13 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? p->rotation() * localRotation : localRotation.value();
+  const uint64_t at = revision() + 1;
+  if (_rotationAt != at) {
+    const Transform* p = parent();
+    _rotation = p ? p->rotation() * localRotation : localRotation.value();
+    _rotationAt = at;
+  }
+  return _rotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -46,8 +56,13 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(glm::quat
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = glm::quat(glm::radians(degrees)); }
 
 glm::vec3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? p->lossyScale() * localScale : localScale.value();
+  const uint64_t at = revision() + 1;
+  if (_scaleAt != at) {
+    const Transform* p = parent();
+    _scale = p ? p->lossyScale() * localScale : localScale.value();
+    _scaleAt = at;
+  }
+  return _scale;
 }
 
 Transform::Pose Transform::WorldPose(const glm::vec3& local) const {

@@ -5,7 +5,8 @@
 // [SECTION] Change tracking. revision() changes whenever the world pose may have changed: an
 // assignment to this transform's local values or to any parent's, or a new parent. A cache of a
 // world value (a collider's world shape) keeps the revision it was computed at and stays good
-// while the revision is unchanged, so a still object costs nothing per step.
+// while the revision is unchanged, so a still object costs nothing per step. position(),
+// rotation() and lossyScale() keep theirs the same way.
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -84,6 +85,11 @@ class Transform {
   // Moved since revision() was last read. Kept so that, whenever it is set, it is set on every
   // transform under this one too: Moved() stops at the first one already unread.
   mutable bool _unread = true;
+  // World values, each with the revision it was computed at plus one (0: not yet computed).
+  mutable glm::vec3 _position{0.0f};
+  mutable glm::quat _rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 _scale{1.0f};
+  mutable uint64_t _positionAt = 0, _rotationAt = 0, _scaleAt = 0;
 };
 
 template <class T>
