@@ -20,18 +20,22 @@ namespace suds {
 
 namespace {
 
-constexpr int kAtlasWidth = 2048;      // a row of twelve 128-pixel icons with their smaller copies
+constexpr int kAtlasWidth = 2048;      // a row of fourteen 128-pixel icons with their gutters
 constexpr int kIconBudgetRows = 2048;  // half of the 4096 rows WebGL2 devices commonly allow: the
                                        // other half is the text's
 constexpr int kGutter = 2;             // edge pixels repeated around each copy: bilinear
                                        // filtering reads one beyond the edge
 constexpr int kSmallestCopy = 16;      // pixels on the long side
 
+// A copy's place in the atlas.
+struct AtlasRect {
+  ImVec2 uv0, uv1;
+  int width = 0;  // pixels
+};
+
 struct Picture {
   GLuint texture = 0;  // a texture of its own; 0 with no copies: looked for and not found
-  // In the atlas: the rectangles of its copies, largest first.
-  std::vector<std::pair<ImVec2, ImVec2>> copies;
-  std::vector<int> copyWidths;
+  std::vector<AtlasRect> copies;  // in the atlas, largest first
 };
 
 // A picture at one size.
@@ -41,7 +45,7 @@ struct Copy {
 };
 
 struct Decoded {
-  std::string path;      // the game's path
+  std::string path;          // the game's path
   std::vector<Copy> copies;  // the file's size, then halved down to kSmallestCopy
 };
 
@@ -261,8 +265,7 @@ void FillIconRects(ImFontAtlas& atlas) {
       if (!r->IsPacked()) continue;
       const int x = r->X + kGutter, y = r->Y + kGutter;
       Blit(pixels, width, copy, x, y);
-      p.copies.push_back({{x * sx, y * sy}, {(x + copy.width) * sx, (y + copy.height) * sy}});
-      p.copyWidths.push_back(copy.width);
+      p.copies.push_back({{x * sx, y * sy}, {(x + copy.width) * sx, (y + copy.height) * sy}, copy.width});
     }
     if (p.copies.empty()) continue;  // a lookup loads it on its own then
     Forget(c.pictures[d.path]);
@@ -286,8 +289,8 @@ IconImage IconPicture(std::string_view path, float drawnPixels) {
     if (!c.atlas || !c.atlas->TexID) return {};
     // The smallest copy at least as wide as drawn: shrunk by less than half, bilinear stays smooth.
     size_t k = 0;
-    while (k + 1 < p.copies.size() && static_cast<float>(p.copyWidths[k + 1]) >= drawnPixels) ++k;
-    return {c.atlas->TexID, p.copies[k].first, p.copies[k].second};
+    while (k + 1 < p.copies.size() && static_cast<float>(p.copies[k + 1].width) >= drawnPixels) ++k;
+    return {c.atlas->TexID, p.copies[k].uv0, p.copies[k].uv1};
   }
   if (!p.texture) return {};
   return {reinterpret_cast<ImTextureID>(static_cast<intptr_t>(p.texture))};

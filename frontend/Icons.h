@@ -6,10 +6,11 @@
 //
 // [SECTION] Loading: every PNG under <content>/sprites is packed into ImGui's font atlas
 //   (ReserveIconRects before the atlas is built, FillIconRects after), so icons and text share one
-//   texture and the HUD draws in a command or two. The atlas has no mip levels (text drawn at its
-//   size stays sharp), so each picture is packed at its size and halved down to 16 pixels, and a
-//   lookup gives the rectangle of the smallest copy at least as large as it is drawn; a gutter of
-//   repeated edge pixels around each keeps filtering from reading its neighbours. The pictures are decoded once per content folder; the Window
+//   texture and the HUD draws in a command or two. The atlas has no mip levels (its glyphs are
+//   oversampled across the line: mip levels would blur the text), so each picture is packed at its
+//   size and halved down to 16 pixels, and a lookup gives the rectangle of the smallest copy at
+//   least as large as it is drawn; a gutter of repeated edge pixels around each keeps filtering
+//   from reading its neighbours. The pictures are decoded once per content folder; the Window
 //   builds its atlas again when the icon source moves to another folder (IconAtlasOutOfDate). If
 //   the pictures cannot be packed (a file that cannot be read, too many for a 4096-pixel texture)
 //   one line is logged and each picture gets its own texture from the file Resources finds for the

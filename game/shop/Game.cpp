@@ -230,15 +230,18 @@ bool Game::Start() {
   settings.SavesOffTheFrame = _options.savesOffTheFrame;
   BindResources();
 
-  std::shared_ptr<const GameTables> tables;
-  RunContentCheck(resources(), _options.level, _report, tables, ShopChecks::WithoutWalks);
-  if (_report.HasErrors()) {
-    Log::Error("the content has errors; the game does not start:\n%s", _report.Text().c_str());
-    return false;
+  std::shared_ptr<const GameTables> tables = _options.checkedTables;
+  if (!tables) {
+    RunContentCheck(resources(), _options.level, _report, tables, ShopChecks::WithoutWalks);
+    if (_report.HasErrors()) {
+      Log::Error("the content has errors; the game does not start:\n%s", _report.Text().c_str());
+      return false;
+    }
   }
   // Warnings stay in report(): the game manager logs each item it skips where it skips it, so
   // logging them here too would say everything twice.
   settings.Tables = tables;  // read and checked once; the game manager uses these
+  _tables = tables;
 
   Navigation& nav = Navigation::Of(*_world);
   nav.HoldBuilds();  // areas a save opens while the level loads ask for meshes the one below makes moot

@@ -37,6 +37,10 @@ struct GameOptions {
   uint64_t seed = 1;
   std::string level = "shop";
   bool savesOffTheFrame = false;  // see GameSettings::SavesOffTheFrame
+  // The tables an earlier Start gave for the same content and level (Game::tables()): the content
+  // check is skipped and these are used. For runs that start one content many times (the save
+  // fuzzer); null: check the content and read the tables, as every real start does.
+  std::shared_ptr<const GameTables> checkedTables;
 };
 
 // Everything `suds check-content` reports for `contentDir` (empty: the shipped content).
@@ -56,6 +60,8 @@ class Game {
   bool Start();
   bool started() const { return _started; }
   const ContentReport& report() const { return _report; }
+  // The tables the game runs on, once started (null before).
+  std::shared_ptr<const GameTables> tables() const { return _tables; }
 
   // One frame of kFrameSeconds.
   void Tick();
@@ -75,6 +81,7 @@ class Game {
   GameOptions _options;
   std::unique_ptr<World> _world;
   ContentReport _report;
+  std::shared_ptr<const GameTables> _tables;
   bool _started = false;
   bool _shutDown = false;
 };

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -19,15 +21,30 @@ inline void Quiet() {
   (void)once;
 }
 
-// A folder of its own for this process, made empty on first use.
+// A folder of its own for this process. In memory where the system has
+// a memory file system: the save store flushes every write to the disk, which is most of an
+// input's time on a disk and costs nothing there.
 inline std::filesystem::path Scratch(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / ("suds-fuzz-" + name + "-" + std::to_string(::getpid()));
-  static bool made = false;
-  if (!made) {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    made = true;
-  }
+  std::error_code ec;
+  const std::filesystem::path base =
+      std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+  const auto dir = base / ("suds-fuzz-" + name + "-" + std::to_string(::getpid()));
+  // Made empty on first use, removed when the process ends (a crash leaves it for a look).
+  struct Folder {
+    std::filesystem::path path;
+    explicit Folder(std::filesystem::path p) : path(std::move(p)) {
+      std::filesystem::remove_all(path);
+      std::filesystem::create_directories(path);
+    }
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static std::vector<std::unique_ptr<Folder>> folders;
+  for (const auto& f : folders)
+    if (f->path == dir) return dir;
+  folders.push_back(std::make_unique<Folder>(dir));
   return dir;
 }
 
