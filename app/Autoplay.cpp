@@ -33,21 +33,22 @@ constexpr glm::vec2 kAnchor{540, 960};
 
 float Flat(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
-const Collider* BodyOf(PlayerController& player) {
-  std::vector<Collider*> all;
-  player.gameObject()->GetComponentsInChildren(all);
-  for (Collider* c : all)
+// [in] scratch: the caller's buffer, reused between frames.
+const Collider* BodyOf(PlayerController& player, std::vector<Collider*>& scratch) {
+  scratch.clear();
+  player.gameObject()->GetComponentsInChildren(scratch);
+  for (Collider* c : scratch)
     if (c->isBody) return c;
   return nullptr;
 }
 
 // The kinds in the hands, top first: shoe hands may hold dirty and wet pairs together.
-std::vector<CarryType> HeldKinds(PlayerController& player) {
-  std::vector<CarryType> kinds;
-  const std::vector<CarryItem*> items = player.CarryItems();
+// [out] kinds, [in] items: the caller's buffers, reused between frames.
+void HeldKinds(PlayerController& player, std::vector<CarryType>& kinds, std::vector<CarryItem*>& items) {
+  kinds.clear();
+  player.CarryItems(items);
   for (auto it = items.rbegin(); it != items.rend(); ++it)
     if (*it && std::find(kinds.begin(), kinds.end(), (*it)->Type) == kinds.end()) kinds.push_back((*it)->Type);
-  return kinds;
 }
 
 bool Tap(Button* button) { return button && button->IsClickable() && button->Click(); }
@@ -161,7 +162,8 @@ std::optional<Spot> Autoplay::Plan(PlayerController& player, const AutoplayShop&
   PipeMgr* pipes = PipeMgr::Current();
   if (auto pipe = shop.PipeStep(pipes && pipes->CurrPipe.Get())) return pipe;
   const bool empty = player.CheckEmpty();
-  const std::vector<CarryType> held = HeldKinds(player);
+  HeldKinds(player, _held, _heldItems);
+  const std::vector<CarryType>& held = _held;
   // Hands that nothing has emptied for long hold what nobody takes: the bin has them.
   if (!empty && PlayedSeconds() - _carrySince > kBinAfter) return shop.Bin();
   for (CarryType kind : held) {  // customers first: what they wait for goes to them before anything else
@@ -209,7 +211,7 @@ bool Autoplay::KeepFilling(PlayerController& player, const AutoplayShop& shop) {
 
 bool Autoplay::Reached(const Spot& spot, PlayerController& player) const {
   if (!spot.volume) return Flat(spot.pos, player.transform().position()) <= Spot::kLooseReach;
-  const Collider* body = BodyOf(player);
+  const Collider* body = BodyOf(player, _colliders);
   if (!body) return Flat(spot.pos, player.transform().position()) <= Spot::kLooseReach;
   return Overlaps(ComputeWorldShape(*spot.volume), ComputeWorldShape(*body));
 }

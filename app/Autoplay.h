@@ -36,6 +36,8 @@
 namespace suds {
 
 class Game;
+class CarryItem;
+class Collider;
 class PlayerController;
 
 class Autoplay {
@@ -80,6 +82,10 @@ class Autoplay {
 
   // Filling at a source: when the hands last gained an item.
   std::optional<Spot> _filling;
+  // Per-frame buffers, kept so planning allocates nothing in steady play.
+  std::vector<CarryType> _held;
+  std::vector<CarryItem*> _heldItems;
+  mutable std::vector<Collider*> _colliders;
   int _lastCarry = 0;
   double _lastGainAt = -1;
   double _carrySince = 0;  // when the number of items in the hands last changed

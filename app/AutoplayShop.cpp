@@ -202,12 +202,15 @@ std::optional<Spot> AutoplayShop::PipeStep(bool dragging) const {
   // Every colour an active outlet gives should feed some print machine: a free inlet gets the
   // colour fewest inlets have; with none free and a colour missing, one of a doubled colour's
   // pipes is broken off to make room.
-  std::vector<ColourantEnter*> inlets;
+  // Kept from frame to frame (the shop view is made anew each one), so planning allocates nothing.
+  static thread_local std::vector<ColourantEnter*> inlets;
+  static thread_local std::vector<ColourantOuter*> outlets;
+  inlets.clear();
+  outlets.clear();
   ForEachUsable([&](MachineCell& m) {
     if (!dynamic_cast<PrintMahcine*>(&m)) return;
     if (ColourantEnter* e = m.gameObject()->GetComponentInChildren<ColourantEnter>()) inlets.push_back(e);
   });
-  std::vector<ColourantOuter*> outlets;
   ForEachUsable([&](MachineCell& m) {
     if (!dynamic_cast<ColourantCreator*>(&m)) return;
     if (ColourantOuter* o = m.gameObject()->GetComponentInChildren<ColourantOuter>()) outlets.push_back(o);

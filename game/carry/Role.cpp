@@ -35,6 +35,11 @@ int Role::CarryCount() const { return _pile.Count(); }
 
 std::vector<CarryItem*> Role::CarryItems() const { return _pile.Items(); }
 
+void Role::CarryItems(std::vector<CarryItem*>& out) const {
+  out.clear();
+  _pile.ForEachItem([&](CarryItem& item) { out.push_back(&item); });
+}
+
 float Role::CarryHeight() const {
   float height = 0;
   _pile.ForEachItem([&](const CarryItem& item) { height += item.Thickness; });

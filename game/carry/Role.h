@@ -64,6 +64,8 @@ class Role : public Component, public ItemHolder {
   int CarryCount() const;
   // The held items from the bottom of the pile to the top.
   std::vector<CarryItem*> CarryItems() const;
+  // The same into the caller's buffer (cleared first), which keeps its room between frames.
+  void CarryItems(std::vector<CarryItem*>& out) const;
   // The height of the held items, world units (the sum of their Thickness).
   float CarryHeight() const;
   // The most items the carrier takes, of any kind (its TryGetCarry never goes past it).

@@ -18,7 +18,12 @@ using nrbf::RecordType;
 class LaidOutReader {
  public:
   LaidOutReader(const uint8_t* bytes, size_t size) : _bytes(bytes), _size(size) {}
-  bool Run(GameSaveData& data, GameSaveFormat& format);
+  bool Run(GameSaveData& data);
+  // The form the file was written in; what the file does not show stays as it was.
+  void FormatInto(GameSaveFormat& format) const {
+    format.LibraryName.assign(_records->library);
+    if (_groupForm >= 0) format.ColourantGroupIsStruct = _groupForm == 1;
+  }
 
  private:
   enum class JobKind : uint8_t { IntList, GroupList, Dictionary, Comparer, PairArray, IntArray, GroupArray, Groups };
@@ -91,7 +96,7 @@ class LaidOutReader {
   bool ReadIntArray(int32_t id, int32_t index);
   bool ReadGroupArray(int32_t id);
   bool ReadGroups(int32_t first, int32_t count);
-  bool Finish(GameSaveData& data, GameSaveFormat& format);
+  bool Finish(GameSaveData& data);
 
   const uint8_t* _bytes;
   size_t _size;
@@ -326,7 +331,7 @@ bool LaidOutReader::ReadGroups(int32_t first, int32_t count) {
   return true;
 }
 
-bool LaidOutReader::Finish(GameSaveData& data, GameSaveFormat& format) {
+bool LaidOutReader::Finish(GameSaveData& data) {
   if (!ExpectRecord(RecordType::MessageEnd) || _pos != _size) return false;
   if (_dictionaryNull) {
     data.PayAmountForMachine = SaveDictionary::Null();
@@ -349,27 +354,25 @@ bool LaidOutReader::Finish(GameSaveData& data, GameSaveFormat& format) {
     const int32_t tag = _groups.empty() ? _groupOrdinal : 0;
     data.Colourants = SaveList<ColourantGroup>::FromParts(std::move(_groups), _groupSize, _groupVersion, tag);
   }
-  format.LibraryName = _records->library;
-  if (_groupForm >= 0) format.ColourantGroupIsStruct = _groupForm == 1;
   return true;
 }
 
-bool LaidOutReader::Run(GameSaveData& data, GameSaveFormat& format) {
+bool LaidOutReader::Run(GameSaveData& data) {
   if (!ReadHeaderAndLibrary() || !ReadRoot(data)) return false;
   for (size_t head = 0; head < _queueEnd; ++head) {
     if (!ReadJob(_queue[head])) return false;
   }
-  return Finish(data, format);
+  return Finish(data);
 }
 
 }  // namespace
 
 bool DecodeAsLaidOut(const uint8_t* bytes, size_t size, GameSaveData& data, GameSaveFormat& format) {
   GameSaveData d;
-  GameSaveFormat f = format;
-  if (!LaidOutReader(bytes, size).Run(d, f)) return false;
+  LaidOutReader reader(bytes, size);
+  if (!reader.Run(d)) return false;
   data = std::move(d);
-  format = std::move(f);
+  reader.FormatInto(format);  // the caller's string keeps its capacity: no copy of the name
   return true;
 }
 

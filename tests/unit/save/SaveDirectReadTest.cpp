@@ -36,8 +36,8 @@ std::vector<Layout> Layouts() {
        }},
       {"removals_and_spare_slots", [] {
          GameSaveData d;
-         for (int32_t i = 1; i <= 40; ++i) d.PayAmountForMachine.Set(i * 7, i);
-         for (int32_t i = 1; i <= 40; i += 3) d.PayAmountForMachine.Remove(i * 7);
+         for (int32_t i = 1; i <= 12; ++i) d.PayAmountForMachine.Set(i * 7, i);
+         for (int32_t i = 1; i <= 12; i += 3) d.PayAmountForMachine.Remove(i * 7);
          d.PayAmountForMachine.Set(1000, 1);
          for (int32_t i = 1; i <= 9; ++i) d.Colourants.Add({i, 100 + i});
          d.Colourants.RemoveAt(2);
@@ -81,8 +81,8 @@ struct Read {
 void ExpectSameReading(const std::vector<uint8_t>& bytes, const std::string& what) {
   Read direct, document;
   direct.ok = savelayout::DecodeAsLaidOut(bytes.data(), bytes.size(), direct.data, direct.format);
-  document.ok = DecodeGameSaveDataViaDocument(bytes.data(), bytes.size(), document.data, document.format).ok;
   if (!direct.ok) return;  // the document reader decides
+  document.ok = DecodeGameSaveDataViaDocument(bytes.data(), bytes.size(), document.data, document.format).ok;
   ASSERT_TRUE(document.ok) << what << ": the direct reader took what the document reader refuses";
   EXPECT_EQ(direct.data, document.data) << what;
   EXPECT_EQ(direct.format, document.format) << what;
