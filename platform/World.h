@@ -192,7 +192,12 @@ class World {
   void RunPhysics(float scaledDt);
   void FlushDestroyed();
   void FreeObject(GameObject* o);
-  void* FindSingleton(int slot) const;
+  // Inline: the save record and the managers are reached through it many times a frame.
+  void* FindSingleton(int slot) const {
+    if (slot < kFastSingletons) return _singletonFast[static_cast<size_t>(slot)].load(std::memory_order_acquire);
+    return FindSingletonSlow(slot);
+  }
+  void* FindSingletonSlow(int slot) const;
   void* FindSingletonLocked(int slot) const;
   void AddSingletonLocked(int slot, std::shared_ptr<void> value);
 
