@@ -130,7 +130,7 @@ void Autoplay::Play(PlayerController& player) {
     _walk.Step(_stepDir);
     return;
   }
-  const AutoplayShop shop([this](const MachineCell& m) { return Avoided(m); });
+  const AutoplayShop shop(_stations, [this](const MachineCell& m) { return Avoided(m); });
   const std::optional<Spot> goal = Plan(player, shop);
   const bool standing = !goal || Reached(*goal, player);
   if (!goal) {

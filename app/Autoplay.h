@@ -77,6 +77,7 @@ class Autoplay {
 
   Game& _game;
   AutoplayWalk _walk;
+  AutoplayStations _stations;
   AutoplayRecord _record;
   int64_t _frames = 0;
 

@@ -71,15 +71,21 @@ GameObject* NearestVolume(GameObject* root, glm::vec3 p) {
   return best;
 }
 
-template <class F>
-void ForEachMachine(F&& f) {
-  GameMgr* mgr = GameMgr::Current();
-  if (!mgr) return;
-  for (const Ref<MachineCell>& ref : mgr->MachineList())
-    if (MachineCell* m = ref.Get()) f(*m);
+StationKind KindOf(MachineCell* m) {
+  StationKind k;
+  k.cell = m;
+  if (!m) return k;
+  k.counter = dynamic_cast<Reception*>(m);
+  k.vip = dynamic_cast<VIPReception*>(m);
+  k.washer = dynamic_cast<DryMachine*>(m);
+  k.bench = dynamic_cast<IroningMachine*>(m);
+  k.online = dynamic_cast<OnlineMachine*>(m);
+  k.desk = dynamic_cast<UpgradeMachine*>(m);
+  k.printer = dynamic_cast<PrintMahcine*>(m) != nullptr;
+  k.colourant = dynamic_cast<ColourantCreator*>(m) != nullptr;
+  k.source = dynamic_cast<ClothesCreator*>(m) != nullptr;
+  return k;
 }
-
-bool IsSource(MachineCell& m) { return dynamic_cast<ClothesCreator*>(&m) != nullptr; }
 
 bool InList(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
@@ -118,12 +124,34 @@ Spot AutoplayShop::OutSpot(MachineCell& m) {
   return s;
 }
 
+const std::vector<StationKind>& AutoplayStations::Current() {
+  GameMgr* mgr = GameMgr::Current();
+  if (!mgr) {
+    _kinds.clear();
+    return _kinds;
+  }
+  const std::vector<Ref<MachineCell>>& list = mgr->MachineList();
+  bool same = list.size() == _kinds.size();
+  for (size_t i = 0; same && i < list.size(); ++i) same = list[i].Get() == _kinds[i].cell.Get();
+  if (!same) {
+    _kinds.clear();
+    for (const Ref<MachineCell>& ref : list) _kinds.push_back(KindOf(ref.Get()));
+  }
+  return _kinds;
+}
+
 bool AutoplayShop::Usable(MachineCell& m) const { return IsActive(m) && !(_skip && _skip(m)); }
 
 template <class F>
+void AutoplayShop::ForEachMachine(F&& f) const {
+  for (const StationKind& k : _stations)
+    if (MachineCell* m = k.cell.Get()) f(*m, k);
+}
+
+template <class F>
 void AutoplayShop::ForEachUsable(F&& f) const {
-  ForEachMachine([&](MachineCell& m) {
-    if (Usable(m)) f(m);
+  ForEachMachine([&](MachineCell& m, const StationKind& k) {
+    if (Usable(m)) f(m, k);
   });
 }
 
@@ -131,8 +159,8 @@ void AutoplayShop::ForEachUsable(F&& f) const {
 
 std::optional<Spot> AutoplayShop::RepairSpot() const {
   std::optional<Spot> found;
-  ForEachMachine([&](MachineCell& m) {
-    auto* washer = dynamic_cast<DryMachine*>(&m);
+  ForEachMachine([&](MachineCell& m, const StationKind& k) {
+    DryMachine* washer = k.washer;
     if (found || !washer || !IsActive(m) || washer->State != MachineState::Malfunction) return;
     MalfunctionCell* cell = washer->malfunctionCell.Get();
     if (cell && cell->gameObject()->activeInHierarchy()) found = VolumeSpot(cell->gameObject(), m.Id);
@@ -147,13 +175,13 @@ std::optional<Spot> AutoplayShop::MoneyPile(glm::vec3 here) const {
     s.onEnter = onEnter;
     if (!best || Flat(s.pos, here) < Flat(best->pos, here)) best = s;
   };
-  ForEachUsable([&](MachineCell& m) {
-    if (auto* counter = dynamic_cast<Reception*>(&m)) {
+  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+    if (Reception* counter = k.counter) {
       if (counter->PileCount() > 0 && !counter->InCold())
         if (TriggerAreaMoney* volume = counter->_triggerMoney.Get()) consider(volume->gameObject(), m.Id, false);
-    } else if (auto* vip = dynamic_cast<VIPReception*>(&m)) {
+    } else if (VIPReception* vip = k.vip) {
       if (vip->PileCount() > 0) consider(m.gameObject(), m.Id, false);
-    } else if (auto* online = dynamic_cast<OnlineMachine*>(&m)) {
+    } else if (OnlineMachine* online = k.online) {
       if (online->PileCount() > 0 && !online->InPop()) consider(m.gameObject(), m.Id, true);
     }
   });
@@ -162,8 +190,8 @@ std::optional<Spot> AutoplayShop::MoneyPile(glm::vec3 here) const {
 
 UpgradeMachine* AutoplayShop::DeskFor(int group) const {
   UpgradeMachine* found = nullptr;
-  ForEachUsable([&](MachineCell& m) {
-    auto* desk = dynamic_cast<UpgradeMachine*>(&m);
+  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+    UpgradeMachine* desk = k.desk;
     if (!found && desk && (group == 0 || m.GroupId == group)) found = desk;
   });
   return found;
@@ -207,12 +235,12 @@ std::optional<Spot> AutoplayShop::PipeStep(bool dragging) const {
   static thread_local std::vector<ColourantOuter*> outlets;
   inlets.clear();
   outlets.clear();
-  ForEachUsable([&](MachineCell& m) {
-    if (!dynamic_cast<PrintMahcine*>(&m)) return;
+  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+    if (!k.printer) return;
     if (ColourantEnter* e = m.gameObject()->GetComponentInChildren<ColourantEnter>()) inlets.push_back(e);
   });
-  ForEachUsable([&](MachineCell& m) {
-    if (!dynamic_cast<ColourantCreator*>(&m)) return;
+  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+    if (!k.colourant) return;
     if (ColourantOuter* o = m.gameObject()->GetComponentInChildren<ColourantOuter>()) outlets.push_back(o);
   });
   const auto uses = [&](CarryColor color) {
@@ -251,17 +279,16 @@ int AutoplayShop::CustomerWant(CarryType type) const {
     for (const Ref<Customer>& ref : group.Customers)
       if (Customer* c = ref.Get()) want += std::max(0, c->Amount() - c->HeldCount());
   }
-  ForEachMachine([&](MachineCell& m) {
-    if (auto* counter = dynamic_cast<Reception*>(&m); counter && IsActive(m)) want -= counter->GetItemCount(type);
+  ForEachMachine([&](MachineCell& m, const StationKind& k) {
+    if (Reception* counter = k.counter; counter && IsActive(m)) want -= counter->GetItemCount(type);
   });
   return std::max(0, want);
 }
 
 MachineCell* AutoplayShop::VipWanting(CarryType type) const {
   MachineCell* found = nullptr;
-  ForEachUsable([&](MachineCell& m) {
-    auto* counter = dynamic_cast<VIPReception*>(&m);
-    CustomerVIP* vip = counter ? counter->Vip() : nullptr;
+  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+    CustomerVIP* vip = k.vip ? k.vip->Vip() : nullptr;
     if (!found && vip && vip->GetRealDemand() == type && vip->CarryWanted() > 0) found = &m;
   });
   return found;
@@ -269,9 +296,8 @@ MachineCell* AutoplayShop::VipWanting(CarryType type) const {
 
 CarryType AutoplayShop::VipDemand() const {
   CarryType kind = CarryType::Empty;
-  ForEachUsable([&](MachineCell& m) {
-    auto* counter = dynamic_cast<VIPReception*>(&m);
-    CustomerVIP* vip = counter ? counter->Vip() : nullptr;
+  ForEachUsable([&](MachineCell&, const StationKind& k) {
+    CustomerVIP* vip = k.vip ? k.vip->Vip() : nullptr;
     if (vip && vip->CarryWanted() > 0) kind = vip->GetRealDemand();
   });
   return kind;
@@ -279,11 +305,11 @@ CarryType AutoplayShop::VipDemand() const {
 
 MachineCell* AutoplayShop::MachineTaking(CarryType type) const {
   MachineCell* found = nullptr;
-  ForEachUsable([&](MachineCell& m) {
+  ForEachUsable([&](MachineCell& m, const StationKind& k) {
     if (found || m.GetIncomeType() != type) return;
-    if (auto* bench = dynamic_cast<IroningMachine*>(&m)) {
+    if (IroningMachine* bench = k.bench) {
       if (!bench->CheckPutFull()) found = &m;
-    } else if (dynamic_cast<DryMachine*>(&m)) {
+    } else if (k.washer) {
       if (m.State == MachineState::Idle && !m.CheckPutFull() && !m.CheckOutFull() && m.GetOutCount() == 0) found = &m;
     }
   });
@@ -292,16 +318,16 @@ MachineCell* AutoplayShop::MachineTaking(CarryType type) const {
 
 MachineCell* AutoplayShop::CounterTaking(CarryType type) const {
   MachineCell* found = nullptr;
-  ForEachUsable([&](MachineCell& m) {
-    if (!found && dynamic_cast<Reception*>(&m) && !m.CheckPutFull(type)) found = &m;
+  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+    if (!found && k.counter && !m.CheckPutFull(type)) found = &m;
   });
   return found;
 }
 
 MachineCell* AutoplayShop::BenchFor(CarryType type) const {
   MachineCell* found = nullptr;
-  ForEachUsable([&](MachineCell& m) {
-    auto* bench = dynamic_cast<IroningMachine*>(&m);
+  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+    IroningMachine* bench = k.bench;
     if (!found && bench && bench->PutType == type && !bench->HasActiveWorker() && !m.CheckOutFull()) found = &m;
   });
   return found;
@@ -310,16 +336,16 @@ MachineCell* AutoplayShop::BenchFor(CarryType type) const {
 // Free places for `type`: the counters' areas, the VIP's order, what the machines can take.
 int AutoplayShop::RoomFor(CarryType type) const {
   int room = 0;
-  ForEachUsable([&](MachineCell& m) {
-    if (auto* counter = dynamic_cast<Reception*>(&m)) {
+  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+    if (Reception* counter = k.counter) {
       if (!counter->CheckPutFull(type)) room += m.Maxput - counter->GetItemCount(type);
-    } else if (auto* vip = dynamic_cast<VIPReception*>(&m)) {
+    } else if (VIPReception* vip = k.vip) {
       CustomerVIP* guest = vip->Vip();
       if (guest && guest->GetRealDemand() == type) room += std::max(0, guest->CarryWanted());
-    } else if (auto* bench = dynamic_cast<IroningMachine*>(&m)) {
+    } else if (IroningMachine* bench = k.bench) {
       if (bench->PutType == type && !bench->CheckPutFull())
         room += m.Maxput - bench->PutCells.Count();
-    } else if (auto* washer = dynamic_cast<DryMachine*>(&m)) {
+    } else if (DryMachine* washer = k.washer) {
       if (washer->putType == type && m.State == MachineState::Idle && m.GetOutCount() == 0)
         room += m.Maxput - washer->clothesInWash;
     }
@@ -330,8 +356,8 @@ int AutoplayShop::RoomFor(CarryType type) const {
 // An unstaffed bench with input waiting and somewhere for its output to go.
 MachineCell* AutoplayShop::BenchToWork() const {
   MachineCell* found = nullptr;
-  ForEachUsable([&](MachineCell& m) {
-    auto* bench = dynamic_cast<IroningMachine*>(&m);
+  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+    IroningMachine* bench = k.bench;
     if (found || !bench || bench->HasActiveWorker() || bench->PutCells.Empty()) return;
     if (!m.CheckOutFull()) found = &m;
   });
@@ -341,8 +367,8 @@ MachineCell* AutoplayShop::BenchToWork() const {
 // The player stands at an unstaffed bench that is working: it stops if the player walks.
 bool AutoplayShop::WorkingABench() const {
   bool working = false;
-  ForEachUsable([&](MachineCell& m) {
-    auto* bench = dynamic_cast<IroningMachine*>(&m);
+  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+    IroningMachine* bench = k.bench;
     if (bench && !bench->HasActiveWorker() && m.State == MachineState::Working) working = true;
   });
   return working;
@@ -351,11 +377,11 @@ bool AutoplayShop::WorkingABench() const {
 // What the machines of `type` can take between them; the hands' capacity caps it anyway.
 int AutoplayShop::FreeLoad(CarryType type) const {
   int load = 0;
-  ForEachUsable([&](MachineCell& m) {
-    if (m.GetIncomeType() != type || IsSource(m)) return;
-    if (auto* washer = dynamic_cast<DryMachine*>(&m)) {
+  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+    if (m.GetIncomeType() != type || k.source) return;
+    if (DryMachine* washer = k.washer) {
       if (m.State == MachineState::Idle && m.GetOutCount() == 0) load += m.Maxput - washer->clothesInWash;
-    } else if (auto* bench = dynamic_cast<IroningMachine*>(&m)) {
+    } else if (IroningMachine* bench = k.bench) {
       load += std::max(0, m.Maxput - bench->PutCells.Count());
     }
   });
@@ -367,8 +393,8 @@ int AutoplayShop::FreeLoad(CarryType type) const {
 MachineCell* AutoplayShop::StackToTake(int hands) const {
   MachineCell* best = nullptr;
   int bestScore = 0;
-  ForEachUsable([&](MachineCell& m) {
-    if (IsSource(m) || dynamic_cast<Reception*>(&m) || m.GetOutCount() <= 0) return;
+  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+    if (k.source || k.counter || m.GetOutCount() <= 0) return;
     const CarryType kind = m.GetOutcomeType();
     const int take = std::min(m.GetOutCount(), hands);
     if (RoomFor(kind) < take) return;
@@ -385,8 +411,8 @@ MachineCell* AutoplayShop::StackToTake(int hands) const {
 // A source whose kind some machine takes now.
 MachineCell* AutoplayShop::SourceToFill() const {
   MachineCell* found = nullptr;
-  ForEachUsable([&](MachineCell& m) {
-    if (!found && IsSource(m) && MachineTaking(m.GetOutcomeType())) found = &m;
+  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+    if (!found && k.source && MachineTaking(m.GetOutcomeType())) found = &m;
   });
   return found;
 }

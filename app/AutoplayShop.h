@@ -12,17 +12,24 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "data/Enums.h"
+#include "platform/Ref.h"
 
 namespace suds {
 
 class Collider;
+class DryMachine;
 class GameObject;
+class IroningMachine;
 class MachineCell;
+class OnlineMachine;
+class Reception;
 class UpgradeMachine;
+class VIPReception;
 
 struct Spot {
   glm::vec3 pos{0.0f};
@@ -40,11 +47,35 @@ struct Purchase {
   int32_t upgradeId = 0;  // 0 for a machine
 };
 
+// A station and its kind, read once: a station never changes class, and casting every station
+// in every query of every frame was most of the planner's time.
+struct StationKind {
+  Ref<MachineCell> cell;
+  Reception* counter = nullptr;
+  VIPReception* vip = nullptr;
+  DryMachine* washer = nullptr;
+  IroningMachine* bench = nullptr;
+  OnlineMachine* online = nullptr;
+  UpgradeMachine* desk = nullptr;
+  bool printer = false;
+  bool colourant = false;
+  bool source = false;
+};
+
+// The game manager's stations with their kinds, in its order; read again only when its list changes.
+class AutoplayStations {
+ public:
+  const std::vector<StationKind>& Current();
+
+ private:
+  std::vector<StationKind> _kinds;
+};
+
 class AutoplayShop {
  public:
   using Skip = std::function<bool(const MachineCell&)>;
 
-  explicit AutoplayShop(Skip skip) : _skip(std::move(skip)) {}
+  AutoplayShop(AutoplayStations& stations, Skip skip) : _stations(stations.Current()), _skip(std::move(skip)) {}
 
   // The spot of a station's input or output; a volume when it has one.
   static Spot InSpot(MachineCell& m, CarryType type);
@@ -76,9 +107,13 @@ class AutoplayShop {
 
  private:
   bool Usable(MachineCell& m) const;
+  // f(station, its kind) for every live station, in order.
+  template <class F>
+  void ForEachMachine(F&& f) const;
   template <class F>
   void ForEachUsable(F&& f) const;
 
+  const std::vector<StationKind>& _stations;
   Skip _skip;
 };
 

@@ -118,10 +118,9 @@ void GuidanceView::DrawHand(World& world, float s, double seconds) {
   // Only a new game gets the lesson: once the player walks, or any machine has been paid for
   // (a loaded game), it is gone for the session.
   const glm::vec2 moved = glm::vec2(p.x, p.z) - _start;
-  std::vector<MachineCell*> machines;
-  world.FindObjectsOfType(machines);
-  const bool paidFor = std::any_of(machines.begin(), machines.end(), [](const MachineCell* m) {
-    return m->Price > 0 && m->LockState() == MachineLockState::Active;
+  bool paidFor = false;
+  world.ForEachDerived<MachineCell>([&paidFor](const MachineCell& m) {
+    paidFor = paidFor || (m.Price > 0 && m.LockState() == MachineLockState::Active);
   });
   if (glm::dot(moved, moved) > 0.25f || paidFor) {
     _dragged = true;

@@ -21,6 +21,7 @@
 #include "platform/World.h"
 #include "presentation/HudLayout.h"
 #include "presentation/NumberTool.h"
+#include "presentation/SceneOrder.h"
 #include "presentation/BuyItem.h"
 #include "staff/WorkerMgr.h"
 
@@ -425,7 +426,10 @@ PlayerController* FindPlayer(World& world) {
 
 void Hud::DrawScreenCanvases(World& world, float s) {
   std::vector<Canvas*> canvases;
-  world.FindObjectsOfType(canvases);
+  world.ForEachOfClass<Canvas>([&canvases](Canvas& c) {
+    if (c.renderMode == CanvasRenderMode::ScreenSpace) canvases.push_back(&c);
+  });
+  SortInSceneOrder(canvases);  // equal sorting orders draw in scene order
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   const ImVec2 screen = ImGui::GetIO().DisplaySize;
@@ -492,16 +496,16 @@ void Hud::DrawTopBar(World& world, float /*uiScale*/) {
     dl->AddRectFilledMultiColor({band.min.x, band.min.y}, {band.max.x, band.max.y}, IM_COL32(38, 70, 83, 255),
                                 IM_COL32(38, 70, 83, 255), IM_COL32(42, 157, 143, 255), IM_COL32(42, 157, 143, 255));
   }
-  std::vector<MachineCell*> machines;
-  world.FindObjectsOfType(machines, true);
   int bought = 0, placed = 0, area = 0;
-  for (const MachineCell* m : machines) {
-    if (m->Type == MachineType::Null) continue;
-    ++placed;
-    if (m->LockState() != MachineLockState::Active) continue;
-    ++bought;
-    area = std::max(area, static_cast<int>(m->GroupId));
-  }
+  world.ForEachDerived<MachineCell>(
+      [&](const MachineCell& m) {
+        if (m.Type == MachineType::Null) return;
+        ++placed;
+        if (m.LockState() != MachineLockState::Active) return;
+        ++bought;
+        area = std::max(area, static_cast<int>(m.GroupId));
+      },
+      true);
   if (placed == 0) return;
   const ScreenRect bar = HudLayout::ProgressBar(w, h);
   const float height = bar.max.y - bar.min.y;
@@ -521,10 +525,9 @@ void Hud::DrawWelcomeBack(World& world, float s) {
   if (_welcomeCredit < 0) {
     // The online machine lays out what it earned while the game was closed at start-up.
     int credit = 0;
-    std::vector<OnlineMachine*> machines;
-    world.FindObjectsOfType(machines);
-    for (const OnlineMachine* m : machines)
-      for (const Money* note : m->PileObjects()) credit += note->Amount;
+    world.ForEachDerived<OnlineMachine>([&credit](const OnlineMachine& m) {
+      for (const Money* note : m.PileObjects()) credit += note->Amount;
+    });
     _welcomeCredit = credit;
   }
   if (_welcomeCredit <= 0) return;

@@ -9,6 +9,7 @@
 #include "core/CarryItem.h"
 #include "platform/Animator.h"
 #include "platform/World.h"
+#include "presentation/SceneOrder.h"
 
 namespace suds {
 
@@ -73,7 +74,8 @@ void MotionMap::Collect(World& world, const std::vector<ShopEvent>& events) {
 void MotionMap::CollectAnimators(const World& world, float t) {
   _scalingIn.clear();
   std::vector<Animator*> animators;
-  world.FindObjectsOfType(animators);
+  world.ForEachOfClass<Animator>([&animators](Animator& a) { animators.push_back(&a); });
+  SortInSceneOrder(animators);  // motions on one object compose, and puffs draw, in this order
   for (const Animator* a : animators) {
     const GameObject* self = a->gameObject();
     if (a->GetBool("Walk"))

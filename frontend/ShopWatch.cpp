@@ -5,6 +5,7 @@
 #include "machines/MachineCell.h"
 #include "platform/World.h"
 #include "presentation/CameraFollow.h"
+#include "presentation/SceneOrder.h"
 #include "save/SaveSystem.h"
 
 namespace suds {
@@ -40,30 +41,38 @@ void ShopWatch::LookAtUpgrades(World& world) {
 }
 
 void ShopWatch::LookAtMachines(World& world) {
-  std::vector<MachineCell*> machines;
-  world.FindObjectsOfType(machines, true);
-  for (const MachineCell* m : machines) {
-    const bool active = m->LockState() == MachineLockState::Active;
-    auto [it, fresh] = _active.try_emplace(m, active);
-    if (!fresh && active && !it->second && _machinesSeen) {
-      const bool area = dynamic_cast<const Expansion*>(m) != nullptr;
-      // An expansion stands at the shop's origin; its area is where its camera target is.
-      const GameObject* target = m->Cameratarget.Get();
-      const glm::vec3 at = area && target ? target->transform().position() : m->transform().position();
-      const ShopEvent e{area ? ShopEvent::Kind::AreaOpened : ShopEvent::Kind::MachineOpened,
-                        at + glm::vec3(0, 0.8f, 0), 0, m->gameObject()};
-      if (area) _areas.push_back({e, m->gameObject(), world.time().time, false});
-      else _events.push_back(e);
-    }
-    it->second = active;
+  std::vector<const MachineCell*> opened;
+  size_t machines = 0;
+  world.ForEachDerived<MachineCell>(
+      [&](const MachineCell& m) {
+        ++machines;
+        const bool active = m.LockState() == MachineLockState::Active;
+        auto [it, fresh] = _active.try_emplace(&m, active);
+        if (!fresh && active && !it->second && _machinesSeen) opened.push_back(&m);
+        it->second = active;
+      },
+      true);
+  SortInSceneOrder(opened);  // machines opened together are told in scene order
+  for (const MachineCell* m : opened) {
+    const bool area = dynamic_cast<const Expansion*>(m) != nullptr;
+    // An expansion stands at the shop's origin; its area is where its camera target is.
+    const GameObject* target = m->Cameratarget.Get();
+    const glm::vec3 at = area && target ? target->transform().position() : m->transform().position();
+    const ShopEvent e{area ? ShopEvent::Kind::AreaOpened : ShopEvent::Kind::MachineOpened,
+                      at + glm::vec3(0, 0.8f, 0), 0, m->gameObject()};
+    if (area) _areas.push_back({e, m->gameObject(), world.time().time, false});
+    else _events.push_back(e);
   }
   _machinesSeen = true;
-  if (_active.size() > machines.size() * 2 + 16) _active.clear();  // destroyed machines' entries
+  if (_active.size() > machines * 2 + 16) _active.clear();  // destroyed machines' entries
 }
 
 void ShopWatch::LookAtShows(World& world) {
   if (_areas.empty()) return;
-  const CameraFollow* camera = world.FindObjectOfType<CameraFollow>();
+  const CameraFollow* camera = nullptr;  // the first active one in the scene
+  world.ForEachOfClass<CameraFollow>([&camera](const CameraFollow& c) {
+    if (!camera || SceneBefore(c, *camera)) camera = &c;
+  });
   const bool flying = camera && camera->IsFlying();
   const double now = world.time().time;
   std::erase_if(_areas, [&](PendingArea& a) {

@@ -11,6 +11,7 @@
 #include "frontend/WidgetLook.h"
 #include "platform/Shape.h"
 #include "platform/World.h"
+#include "presentation/SceneOrder.h"
 
 namespace suds {
 
@@ -147,11 +148,13 @@ void DrawPad(ImDrawList* dl, const SceneCamera& camera, const Shape& shape, cons
 }
 
 void DrawMarkers(ImDrawList* dl, const World& world, const SceneCamera& camera, float s, double seconds) {
-  std::vector<Shape*> shapes;
-  world.FindObjectsOfType(shapes);
+  std::vector<const Shape*> shapes;
+  world.ForEachOfClass<Shape>([&shapes](const Shape& shape) {
+    if (shape.enabled() && !shape.label.empty()) shapes.push_back(&shape);
+  });
+  SortInSceneOrder(shapes);  // which of two near markers stays, and what draws over what
   std::vector<Marker> markers;
   for (const Shape* shape : shapes) {
-    if (!shape->enabled() || shape->label.empty() || !shape->gameObject()->activeInHierarchy()) continue;
     if (shape->kind == ShapeKind::Quad) {
       if (const char* icon = PadIcon(shape->label)) DrawPad(dl, camera, *shape, icon);
       continue;
@@ -181,10 +184,12 @@ void DrawMarkers(ImDrawList* dl, const World& world, const SceneCamera& camera, 
 void WorldLabels::Draw(World& world, const SceneCamera& camera, float uiScale, const std::vector<ShopEvent>& events) {
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
   DrawMarkers(dl, world, camera, uiScale, world.time().time);
-  std::vector<Canvas*> canvases;
-  world.FindObjectsOfType(canvases);
+  std::vector<const Canvas*> canvases;
+  world.ForEachOfClass<Canvas>([&canvases](const Canvas& c) {
+    if (c.renderMode == CanvasRenderMode::WorldSpace && c.enabled()) canvases.push_back(&c);
+  });
+  SortInSceneOrder(canvases);  // a later bubble draws over an earlier one
   for (const Canvas* canvas : canvases) {
-    if (canvas->renderMode != CanvasRenderMode::WorldSpace || !canvas->enabled()) continue;
     const auto p = camera.ToScreen(canvas->gameObject()->transform().position());
     if (!p) continue;
     CanvasWidgets widgets;

@@ -43,6 +43,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   from.erase(std::remove(from.begin(), from.end(), this), from.end());
   _parent = parent;
   (parent ? parent->_children : _world._roots).push_back(this);
+  _transform.Moved();
   if (worldPositionStays) {
     _transform.SetPosition(pos);
     _transform.SetRotation(rot);

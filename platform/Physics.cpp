@@ -68,22 +68,29 @@ float SegmentSegmentDistance2(const glm::vec3& p1, const glm::vec3& q1, const gl
   return at((lo + hi) / 2);
 }
 
-// Distance from a segment to a box is convex along the segment: a ternary search finds it. The
-// segment is taken into the box's frame once, where the distance is a clamp.
-float SegmentBoxDistance2(const glm::vec3& a, const glm::vec3& b, const WorldShape& box) {
-  if (a == b) return PointBoxDistance2(a, box);
+// Whether a capsule (segment a-b, radius r) reaches a box. The distance from the segment to the
+// box is convex along the segment: a ternary search finds it. The segment is taken into the box's
+// frame once, where the distance is a clamp.
+bool SegmentReachesBox(const glm::vec3& a, const glm::vec3& b, float r, const WorldShape& box) {
+  if (a == b) return PointBoxDistance2(a, box) <= r * r;
   const glm::quat toBox = glm::inverse(box.rotation);
   const glm::vec3 la = toBox * (a - box.center), lb = toBox * (b - box.center);
   auto at = [&](float t) {
     const glm::vec3 outside = glm::max(glm::abs(la + (lb - la) * t) - box.halfExtents, glm::vec3(0.0f));
     return glm::dot(outside, outside);
   };
+  // Most pairs that get here overlap deeply. The search ends within 3e-6 of the segment's length
+  // of a nearest point, so a point of the segment this well within reach gives the search's own
+  // answer without it.
+  const float slack = glm::length(lb - la) * 1e-5f;
+  for (float t : {0.5f, 0.0f, 1.0f})
+    if (std::sqrt(at(t)) + slack < r * (1 - 1e-4f)) return true;
   float lo = 0, hi = 1;
   for (int i = 0; i < 30; ++i) {
     float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
     if (at(m1) < at(m2)) hi = m2; else lo = m1;
   }
-  return at((lo + hi) / 2);
+  return at((lo + hi) / 2) <= r * r;
 }
 
 bool BoxBox(const WorldShape& x, const WorldShape& y) {
@@ -136,9 +143,12 @@ bool Overlaps(const WorldShape& x, const WorldShape& y) {
   if (glm::any(glm::lessThan(x.boundsMax, y.boundsMin)) || glm::any(glm::lessThan(y.boundsMax, x.boundsMin)))
     return false;
   if (x.isBox && y.isBox) return BoxBox(x, y);
-  if (x.isBox) return SegmentBoxDistance2(y.a, y.b, x) <= y.radius * y.radius;
-  if (y.isBox) return SegmentBoxDistance2(x.a, x.b, y) <= x.radius * x.radius;
+  if (x.isBox) return SegmentReachesBox(y.a, y.b, y.radius, x);
+  if (y.isBox) return SegmentReachesBox(x.a, x.b, x.radius, y);
   const float r = x.radius + y.radius;
+  // A sphere against a capsule: the search over the sphere's segment of no length would
+  // evaluate this same distance at every step.
+  if (x.a == x.b) return SegmentPointDistance2(y.a, y.b, x.a) <= r * r;
   return SegmentSegmentDistance2(x.a, x.b, y.a, y.b) <= r * r;
 }
 
@@ -173,36 +183,49 @@ void Physics::OnColliderDestroyed(Collider* c) {
 
 const WorldShape& Physics::ShapeAt(size_t i) const {
   CachedShape& cached = _shapes[i];
-  if (cached.step != _stepCount) {
-    cached.shape = ComputeWorldShape(*_colliders[i]);
-    cached.step = _stepCount;
+  const Collider& c = *_colliders[i];
+  const ShapeKey key{c.shape, c.center, c.size, c.radius, c.height};
+  const uint64_t revision = c.transform().revision();
+  if (!cached.computed || cached.revision != revision || !(cached.key == key)) {
+    cached.shape = ComputeWorldShape(c);
+    cached.key = key;
+    cached.revision = revision;
+    cached.computed = true;
   }
   return cached.shape;
 }
 
 void Physics::Step() {
-  ++_stepCount;
   _volumes.clear();
   _bodies.clear();
   _bodyShapes.clear();
+  _bodyBounds.clear();
   for (size_t i = 0; i < _colliders.size(); ++i) {
     Collider* c = _colliders[i];
     if (c->isTrigger) {
       _volumes.push_back(c);
       _volumeIndex.push_back(i);
     } else if (c->isBody && c->isActiveAndEnabled()) {
+      const WorldShape& shape = ShapeAt(i);
       _bodies.push_back(c);
-      _bodyShapes.push_back(&ShapeAt(i));
+      _bodyShapes.push_back(&shape);
+      _bodyBounds.push_back({shape.boundsMin, shape.boundsMax});
     }
   }
+  // Broad phase: a flat pass over the bodies' boxes, kept side by side, finds the few pairs
+  // worth the exact test (a few dozen volumes against a crowd: most pairs are far apart).
   for (size_t k = 0; k < _volumes.size(); ++k) {
     Collider* v = _volumes[k];
     v->_next.clear();
     if (!v->isActiveAndEnabled()) continue;
     const WorldShape& vs = ShapeAt(_volumeIndex[k]);
     for (size_t i = 0; i < _bodies.size(); ++i) {
-      Collider* b = _bodies[i];
-      if (b->gameObject() != v->gameObject() && Overlaps(vs, *_bodyShapes[i])) v->_next.push_back(b);
+      const Bounds& b = _bodyBounds[i];
+      if (b.max.x < vs.boundsMin.x || b.min.x > vs.boundsMax.x || b.max.z < vs.boundsMin.z ||
+          b.min.z > vs.boundsMax.z || b.max.y < vs.boundsMin.y || b.min.y > vs.boundsMax.y)
+        continue;
+      Collider* body = _bodies[i];
+      if (body->gameObject() != v->gameObject() && Overlaps(vs, *_bodyShapes[i])) v->_next.push_back(body);
     }
   }
   _volumeIndex.clear();

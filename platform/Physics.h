@@ -14,6 +14,7 @@
 // deactivated leaves at the next step; one that is destroyed leaves at the end of the frame, before
 // it is freed. A volume that is deactivated gets the leave of each body it held (so it can tidy
 // up) and nothing more until it is active again; a destroyed volume gets nothing.
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -76,8 +77,8 @@ class Physics {
     for (Collider* c : _colliders)
       if (c->IsObstacle() && c->isActiveAndEnabled()) f(*c);
   }
-  // Active obstacles with their world shapes. A shape is computed at most once per physics step
-  // (obstacles are static), so every mover of a frame shares it.
+  // Active obstacles with their world shapes. A shape is computed again only when its collider
+  // moved or changed, so every mover of a frame shares it.
   template <class F>
   void ForEachObstacleShape(F&& f) const {
     for (size_t i = 0; i < _colliders.size(); ++i) {
@@ -90,18 +91,30 @@ class Physics {
  private:
   void Dispatch(Collider* volume);
 
+  // What a world shape is computed from, besides the transform.
+  struct ShapeKey {
+    ColliderShape shape = ColliderShape::Box;
+    glm::vec3 center{0.0f}, size{0.0f};
+    float radius = 0, height = 0;
+    bool operator==(const ShapeKey&) const = default;
+  };
   struct CachedShape {
     WorldShape shape;
-    long step = -1;  // the step it was computed in
+    ShapeKey key;
+    uint64_t revision = 0;  // the transform's revision it was computed at
+    bool computed = false;
   };
-  // The shape of _colliders[i] in this step, computed on first use.
+  // The current world shape of _colliders[i], computed again only when it is stale.
   const WorldShape& ShapeAt(size_t i) const;
   std::vector<Collider*> _colliders;  // in creation order
   mutable std::vector<CachedShape> _shapes;  // one per collider
-  long _stepCount = 0;
   // Per step scratch: this step's volumes and active bodies with their shapes.
   std::vector<Collider*> _volumes, _bodies;
   std::vector<const WorldShape*> _bodyShapes;
+  struct Bounds {
+    glm::vec3 min, max;
+  };
+  std::vector<Bounds> _bodyBounds;
   std::vector<size_t> _volumeIndex;
 };
 

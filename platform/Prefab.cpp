@@ -57,6 +57,15 @@ std::vector<std::string> Split(const std::string& path) {
 }
 
 std::string Join(const std::string& base, const std::string& name) { return base.empty() ? name : base + "/" + name; }
+
+// Reads into a copy and assigns it, so the transform hears of the change.
+template <class T>
+std::string ReadLocal(const json& value, FieldContext& context, LocalValue<T>& out) {
+  T read = out;
+  std::string problem = FieldTraits<T>::Read(value, context, read);
+  if (problem.empty()) out = read;
+  return problem;
+}
 }  // namespace
 
 // [SECTION] JSON files
@@ -243,11 +252,11 @@ bool TreeBuilder::ApplyTransformKey(const std::string& key, const json& value, c
     else if (!o->parent()) _topActive = value.get<bool>();  // a top wakes only when handed over
     else o->SetActive(value.get<bool>());
   } else if (key == "position") {
-    problem = FieldTraits<glm::vec3>::Read(value, *this, o->transform().localPosition);
+    problem = ReadLocal(value, *this, o->transform().localPosition);
   } else if (key == "rotation") {
-    problem = FieldTraits<glm::quat>::Read(value, *this, o->transform().localRotation);
+    problem = ReadLocal(value, *this, o->transform().localRotation);
   } else if (key == "scale") {
-    problem = FieldTraits<glm::vec3>::Read(value, *this, o->transform().localScale);
+    problem = ReadLocal(value, *this, o->transform().localScale);
   } else {
     return false;
   }

@@ -20,8 +20,13 @@ glm::mat4 Transform::localToWorldMatrix() const {
 }
 
 glm::vec3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition) : localPosition;
+  const uint64_t at = revision() + 1;
+  if (_positionAt != at) {
+    const Transform* p = parent();
+    _position = p ? p->TransformPoint(localPosition) : localPosition.value();
+    _positionAt = at;
+  }
+  return _position;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -30,8 +35,13 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? p->rotation() * localRotation : localRotation;
+  const uint64_t at = revision() + 1;
+  if (_rotationAt != at) {
+    const Transform* p = parent();
+    _rotation = p ? p->rotation() * localRotation : localRotation.value();
+    _rotationAt = at;
+  }
+  return _rotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -46,8 +56,13 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(glm::quat
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = glm::quat(glm::radians(degrees)); }
 
 glm::vec3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? p->lossyScale() * localScale : localScale;
+  const uint64_t at = revision() + 1;
+  if (_scaleAt != at) {
+    const Transform* p = parent();
+    _scale = p ? p->lossyScale() * localScale : localScale.value();
+    _scaleAt = at;
+  }
+  return _scale;
 }
 
 Transform::Pose Transform::WorldPose(const glm::vec3& local) const {
@@ -81,6 +96,20 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
   glm::vec3 v = glm::inverse(localRotation) * (inParent - localPosition);
   return {localScale.x != 0 ? v.x / localScale.x : 0.0f, localScale.y != 0 ? v.y / localScale.y : 0.0f,
           localScale.z != 0 ? v.z / localScale.z : 0.0f};
+}
+
+uint64_t Transform::revision() const {
+  // Reading marks this one and its unread parents read; the ones under it keep their marks.
+  _unread = false;
+  for (const Transform* p = parent(); p && p->_unread; p = p->parent()) p->_unread = false;
+  return _revision;
+}
+
+void Transform::Moved() {
+  if (_unread) return;  // already moved since the last read, and so has everything under it
+  _unread = true;
+  ++_revision;
+  for (GameObject* child : _owner->children()) child->transform().Moved();
 }
 
 glm::quat Transform::LookRotation(const glm::vec3& forward, const glm::vec3& up) {

@@ -337,8 +337,7 @@ int World::NextSingletonSlot() {
   return next.fetch_add(1);
 }
 
-void* World::FindSingleton(int slot) const {
-  if (slot < kFastSingletons) return _singletonFast[static_cast<size_t>(slot)].load(std::memory_order_acquire);
+void* World::FindSingletonSlow(int slot) const {
   std::lock_guard<std::mutex> lock(const_cast<std::mutex&>(_singletonLock));
   return FindSingletonLocked(slot);
 }

@@ -136,14 +136,16 @@ class World {
   template <class T, class F>
   void ForEachOfClass(F&& f, bool includeInactive = false) const {
     const size_t slot = static_cast<size_t>(ComponentClassSlot<T>());
-    if (slot >= _byClass.size()) return;
-    const std::vector<Component*>& list = _byClass[slot];
-    for (size_t i = 0; i < list.size(); ++i) {
-      Component* c = list[i];
-      const GameObject* o = c->_gameObject;
-      if (c->_destroyed || o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
-      f(*static_cast<T*>(c));
-    }
+    if (slot < _byClass.size()) VisitLive<T>(_byClass[slot], f, includeInactive);
+  }
+
+  // As ForEachOfClass, for T and every class derived from it, class by class. A class's list is
+  // tested once, by its first entry: the cost follows the classes in use, not the objects.
+  template <class T, class F>
+  void ForEachDerived(F&& f, bool includeInactive = false) const {
+    for (size_t slot = 0; slot < _byClass.size(); ++slot)
+      if (!_byClass[slot].empty() && dynamic_cast<T*>(_byClass[slot].front()))
+        VisitLive<T>(_byClass[slot], f, includeInactive);
   }
 
   // Component singletons (GameMgr, AudioMgr, PipeMgr): the placed one, else one made on a new
@@ -173,6 +175,15 @@ class World {
     std::shared_ptr<void> value;
   };
   void RememberComponentSingleton(size_t slot, Component* c);
+  template <class T, class F>
+  static void VisitLive(const std::vector<Component*>& list, F& f, bool includeInactive) {
+    for (size_t i = 0; i < list.size(); ++i) {  // by index: f may add to the list
+      Component* c = list[i];
+      const GameObject* o = c->_gameObject;
+      if (c->_destroyed || o->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+      f(*static_cast<T*>(c));
+    }
+  }
 
   friend class Component;
   void OnAttached(Component* c);
@@ -192,7 +203,12 @@ class World {
   void RunPhysics(float scaledDt);
   void FlushDestroyed();
   void FreeObject(GameObject* o);
-  void* FindSingleton(int slot) const;
+  // Inline: the save record and the managers are reached through it many times a frame.
+  void* FindSingleton(int slot) const {
+    if (slot < kFastSingletons) return _singletonFast[static_cast<size_t>(slot)].load(std::memory_order_acquire);
+    return FindSingletonSlow(slot);
+  }
+  void* FindSingletonSlow(int slot) const;
   void* FindSingletonLocked(int slot) const;
   void AddSingletonLocked(int slot, std::shared_ptr<void> value);
 

@@ -14,6 +14,7 @@
 #include "machines/PickupArea.h"
 #include "machines/WashingArea.h"
 #include "platform/World.h"
+#include "presentation/SceneOrder.h"
 
 namespace suds {
 
@@ -23,23 +24,24 @@ bool Active(const MachineCell& m) {
   return m.LockState() == MachineLockState::Active && m.gameObject()->activeInHierarchy();
 }
 
-// The nearest to `from` of the candidates that `pick` turns into a position.
+// The nearest to `from` of the candidates that `pick` turns into a position; of equals, the first
+// in scene order.
 template <class T, class Pick>
 std::optional<glm::vec3> Nearest(World& world, const glm::vec3& from, Pick pick) {
-  std::vector<T*> all;
-  world.FindObjectsOfType(all);
   std::optional<glm::vec3> best;
+  const T* bestOne = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
-  for (T* candidate : all) {
-    const std::optional<glm::vec3> at = pick(*candidate);
-    if (!at) continue;
+  world.ForEachOfClass<T>([&](T& candidate) {
+    const std::optional<glm::vec3> at = pick(candidate);
+    if (!at) return;
     const glm::vec3 d = *at - from;
     const float distance = d.x * d.x + d.z * d.z;
-    if (distance < bestDistance) {
+    if (distance < bestDistance || (distance == bestDistance && bestOne && SceneBefore(candidate, *bestOne))) {
       bestDistance = distance;
       best = at;
+      bestOne = &candidate;
     }
-  }
+  });
   return best;
 }
 
@@ -80,18 +82,19 @@ std::optional<glm::vec3> CollectGoal(World& world, const glm::vec3& from) {
 }
 
 std::optional<glm::vec3> PadGoal(World& world, float money) {
-  std::vector<BuyArea*> pads;
-  world.FindObjectsOfType(pads);
   std::optional<glm::vec3> best;
+  const BuyArea* bestPad = nullptr;
   int cheapest = std::numeric_limits<int>::max();
-  for (const BuyArea* pad : pads) {
-    const MachineCell* machine = pad->Machine();
-    if (!machine || machine->LockState() == MachineLockState::Active) continue;
-    const int left = machine->Price - static_cast<int>(pad->currTickNum);
-    if (left > money || left >= cheapest) continue;
+  // Of pads that cost the same, the first in scene order.
+  world.ForEachOfClass<BuyArea>([&](const BuyArea& pad) {
+    const MachineCell* machine = pad.Machine();
+    if (!machine || machine->LockState() == MachineLockState::Active) return;
+    const int left = machine->Price - static_cast<int>(pad.currTickNum);
+    if (left > money || left > cheapest || (left == cheapest && bestPad && !SceneBefore(pad, *bestPad))) return;
     cheapest = left;
-    best = pad->transform().position();
-  }
+    best = pad.transform().position();
+    bestPad = &pad;
+  });
   return best;
 }
 

@@ -15,7 +15,10 @@ void LookAtCamera::LateUpdate() {
   if (!camera) return;
   const glm::quat r = camera->transform().rotation();
   Transform& t = transform();
+  if (_turnedAt == t.revision() + 1 && r == _turnedTo) return;
   t.SetRotation(Transform::LookRotation(r * glm::vec3(0, 0, 1), r * glm::vec3(0, 1, 0)));
+  _turnedTo = r;
+  _turnedAt = t.revision() + 1;
 }
 
 }  // namespace suds

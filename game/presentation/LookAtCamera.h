@@ -6,6 +6,10 @@
 // After every frame's updates, with R the camera's rotation, the object looks at its own position
 // plus R applied to the forward axis, with R applied to the up axis as its up: its world rotation
 // becomes R. Without a camera it keeps its rotation.
+#include <cstdint>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
@@ -24,6 +28,10 @@ class LookAtCamera : public Component {
  private:
   Ref<GameObject> _camera;
   bool _searched = false;  // one search per label: a level without a camera costs nothing per frame
+  // The camera rotation last turned to and this label's transform revision just after: while
+  // both hold, the label already has the rotation it would be given.
+  glm::quat _turnedTo{1.0f, 0.0f, 0.0f, 0.0f};
+  uint64_t _turnedAt = 0;  // revision plus one; 0: not yet turned
 };
 
 }  // namespace suds

@@ -95,14 +95,12 @@ void SoundManager::Changevolume(float volume) {
 }
 
 void SoundManager::Changevolume() {
-  std::vector<AudioSource*> all;
-  world().FindObjectsOfType(all, true);
-  for (AudioSource* s : all) s->SetVolume(0);
+  world().ForEachOfClass<AudioSource>([](AudioSource& s) { s.SetVolume(0); }, true);
 }
 
 void SoundManager::Destroy() {
-  std::vector<AudioSource*> all;
-  world().FindObjectsOfType(all, true);
+  std::vector<AudioSource*> all;  // all first: destroying one must not hide the others from the pass
+  world().ForEachOfClass<AudioSource>([&all](AudioSource& s) { all.push_back(&s); }, true);
   for (AudioSource* s : all) {
     GameObject* o = s->gameObject();
     const GameObject* parent = o->parent();

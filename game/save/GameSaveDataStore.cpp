@@ -175,6 +175,11 @@ bool GameSaveDataStore::BackUp(const fs::path& main, const std::vector<uint8_t>&
   const fs::path backup = WithSuffix(main, ".bak");
   const fs::path linked = WithSuffix(main, ".bak.tmp");
   _files.Remove(linked);  // left by a write cut short, if any
+  // A write killed after its backup leaves the backup a second name of the file in place. It holds
+  // these bytes already; and renaming one name of a file over another does nothing, which would
+  // leave the second name behind.
+  const FileIdentity inPlace = Identify(main);
+  if (inPlace.exists && inPlace == Identify(backup)) return true;
   if (_files.Link(main, linked)) {
     if (_files.Rename(linked, backup)) return true;
     _files.Remove(linked);

@@ -42,6 +42,7 @@ WorkerMgr& WorkerMgr::Instance() { return World::Current().Singleton<WorkerMgr>(
 void WorkerMgr::InitData(const OrderedMap<int, UpgradeDataCell>& cells, const std::vector<Worker*>& workerList,
                          const std::vector<Porter*>& porterList) {
   upgradedatas = cells;
+  _offerInputs.known = false;
   WorkerList = WithoutNulls(workerList);
   PorterList = WithoutNulls(porterList);
   LockedCellIds.clear();
@@ -77,7 +78,26 @@ void WorkerMgr::InitData(const OrderedMap<int, UpgradeDataCell>& cells, const st
   }
 }
 
-void WorkerMgr::Update() { ResetAvailableCells(); }
+void WorkerMgr::Update() {
+  if (OfferInputsUnchanged()) return;
+  ResetAvailableCells();
+  RememberOfferInputs();
+}
+
+bool WorkerMgr::OfferInputsUnchanged() const {
+  const GameSaveData& save = SaveData();
+  const auto same = [](const auto& kept, const auto& now) { return std::equal(kept.begin(), kept.end(), now.begin(), now.end()); };
+  return _offerInputs.known && same(_offerInputs.bought, save.ActiveUpgradeIds) &&
+         same(_offerInputs.machines, save.ActiveMachineIds) && _offerInputs.offered == LockedCellIds;
+}
+
+void WorkerMgr::RememberOfferInputs() {
+  const GameSaveData& save = SaveData();
+  _offerInputs.bought.assign(save.ActiveUpgradeIds.begin(), save.ActiveUpgradeIds.end());
+  _offerInputs.machines.assign(save.ActiveMachineIds.begin(), save.ActiveMachineIds.end());
+  _offerInputs.offered = LockedCellIds;
+  _offerInputs.known = true;
+}
 
 bool WorkerMgr::Qualifies(const UpgradeDataCell& row) const {
   const SaveList<int32_t>& bought = SaveData().ActiveUpgradeIds;

@@ -75,6 +75,16 @@ class WorkerMgr {
 
  private:
   void ResetAvailableCells();
+  // What the last walk of ResetAvailableCells read, as it stood after the walk: with the same
+  // bought rows, active machines and offer, a walk adds nothing, so the frame skips it.
+  struct OfferInputs {
+    std::vector<int32_t> bought, machines;
+    std::vector<int> offered;
+    bool known = false;
+  };
+  bool OfferInputsUnchanged() const;
+  void RememberOfferInputs();
+  OfferInputs _offerInputs;
   void UnLockWorker(const UpgradeDataCell& row);
   void UpgradeWorker(const UpgradeDataCell& row);
   void HirePorters(const UpgradeDataCell& row);

@@ -77,7 +77,7 @@ TEST_F(VIPCounterTest, ItemsPileOnTheCounterUntilTheOrderIsCompleteThenFlyLastLa
   for (size_t i = 0; i < 4; ++i) ASSERT_GT(at[i], 0) << "item " << i << " reached the hands";
   EXPECT_NEAR(at[3] - handOver, 0.4, 0.05);
   for (size_t i = 3; i > 0; --i) EXPECT_NEAR(at[i - 1] - at[i], 0.1, 0.03);
-  for (const Ref<CarryItem>& item : laid) EXPECT_NEAR(glm::length(item->transform().localPosition), 0.0f, 1e-4);
+  for (const Ref<CarryItem>& item : laid) EXPECT_NEAR(glm::length(item->transform().localPosition.value()), 0.0f, 1e-4);
 
   const int price = GameMgr::GetCarryPrice(CarryType::CleanClothes);
   EXPECT_EQ(vipCounter->PileCount(), 4 * price);

@@ -1,8 +1,11 @@
 // Trigger volumes and bodies: enter, stay and leave, including a side switched off or destroyed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
+
+#include <glm/gtc/constants.hpp>
 
 #include "platform/World.h"
 
@@ -95,6 +98,59 @@ TEST_F(TriggerTest, VolumeDeactivatedGetsOneLeaveThenSilenceDestroyedGetsNothing
   SUCCEED();  // the watcher is gone with its object; nothing may touch it
 }
 
+// World shapes are kept between steps while nothing moves: every way an object can move must
+// reach the shapes of the colliders on it and under it, or a trigger fires at the old place.
+TEST(TriggerShapes, FollowEveryWayAnObjectMoves) {
+  struct Scene {
+    GameObject *pad, *grand, *holder, *player;
+    Collider* padBox;
+  };
+  struct Case {
+    const char* what;
+    void (*move)(Scene&);
+  };
+  const Case cases[] = {
+      {"holder moved", [](Scene& s) { s.holder->transform().localPosition = {-5, 0, 0}; }},
+      {"holder moved by +=", [](Scene& s) { s.holder->transform().localPosition += {-10, 0, 0}; }},
+      {"grandparent moved", [](Scene& s) { s.grand->transform().localPosition = {-10, 0, 0}; }},
+      {"holder turned half round",
+       [](Scene& s) { s.holder->transform().localRotation = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)); }},
+      {"holder mirrored", [](Scene& s) { s.holder->transform().localScale = {-1, 1, 1}; }},
+      {"player re-parented in place",
+       [](Scene& s) {
+         GameObject* other = s.pad->world().CreateObject("other");
+         other->transform().localPosition = {-5, 0, 0};
+         s.player->SetParent(other, false);
+       }},
+      {"pad moved", [](Scene& s) { s.pad->transform().localPosition = {10, 0, 0}; }},
+      {"pad grown", [](Scene& s) { s.padBox->size = {22, 1, 2}; }},
+  };
+  for (const Case& c : cases) {
+    World world;
+    Scene s{};
+    s.pad = world.CreateObject("pad");
+    s.padBox = s.pad->AddComponent<Collider>();
+    s.padBox->isTrigger = true;
+    s.padBox->size = {2, 1, 2};
+    auto* watcher = s.pad->AddComponent<Watcher>();
+    s.grand = world.CreateObject("grand");
+    s.holder = world.CreateObject("holder", s.grand);
+    s.holder->transform().localPosition = {5, 0, 0};
+    s.player = world.CreateObject("player", s.holder);
+    s.player->transform().localPosition = {5, 0, 0};  // at x = 10, well clear of the pad
+    auto* body = s.player->AddComponent<Collider>();
+    body->isBody = true;
+    body->shape = ColliderShape::Sphere;
+    body->radius = 0.4f;
+    world.Tick(0.02f);
+    world.Tick(0.02f);
+    ASSERT_TRUE(watcher->events.empty()) << c.what;
+    c.move(s);
+    world.Tick(0.02f);
+    EXPECT_EQ(watcher->events, (Events{"enter player"})) << c.what;
+  }
+}
+
 TEST(TriggerShapes, OverlapTests) {
   World world;
   auto make = [&](ColliderShape shape, glm::vec3 pos, glm::vec3 size, float radius, float yaw) {
@@ -119,6 +175,58 @@ TEST(TriggerShapes, OverlapTests) {
   EXPECT_TRUE(Overlaps(turned, sphereZ));
   EXPECT_FALSE(Overlaps(box, far));
   EXPECT_TRUE(Overlaps(box, turned));
+}
+
+// A body at the very edge of a volume: a millimetre in touches, a millimetre out does not, for
+// each pair of shapes a body meets (a capsule standing, lying or tilted; a sphere volume).
+TEST(TriggerShapes, ReachIsExactAtTheEdge) {
+  World world;
+  auto make = [&](ColliderShape shape, glm::vec3 pos, glm::vec3 euler, glm::vec3 size, float radius) {
+    GameObject* o = world.CreateObject("o");
+    o->transform().localPosition = pos;
+    o->transform().SetLocalEulerAngles(euler);
+    auto* c = o->AddComponent<Collider>();
+    c->shape = shape;
+    c->size = size;
+    c->radius = radius;
+    c->height = 1.8f;
+    return ComputeWorldShape(*c);
+  };
+  const WorldShape box = make(ColliderShape::Box, {0, 0, 0}, {0, 0, 0}, {2, 1, 2}, 0);
+  const WorldShape turnedBox = make(ColliderShape::Box, {0, 0, 0}, {0, 45, 0}, {2, 1, 2}, 0);
+  const WorldShape ball = make(ColliderShape::Sphere, {0, 0, 0}, {0, 0, 0}, {}, 1.0f);
+  const float r = 0.4f, mm = 0.001f, diagonal = std::sqrt(2.0f);
+  struct Case {
+    const char* what;
+    const WorldShape* volume;
+    glm::vec3 pos, euler;
+    bool touches;
+  };
+  const Case cases[] = {
+      {"standing, just in", &box, {1 + r - mm, 0, 0}, {0, 0, 0}, true},
+      {"standing, just out", &box, {1 + r + mm, 0, 0}, {0, 0, 0}, false},
+      {"standing deep inside", &box, {0.2f, 0, 0.3f}, {0, 0, 0}, true},
+      {"lying along x, end just in", &box, {1 + 0.5f + r - mm, 0, 0}, {0, 0, 90}, true},
+      {"lying along x, end just out", &box, {1 + 0.5f + r + mm, 0, 0}, {0, 0, 90}, false},
+      {"lying across the top, just in", &box, {0, 0.5f + r - mm, 0}, {0, 0, 90}, true},
+      {"lying across the top, just out", &box, {0, 0.5f + r + mm, 0}, {0, 0, 90}, false},
+      {"beside a turned box's face, just in", &turnedBox, {(1 + r - mm) / diagonal, 0, (1 + r - mm) / diagonal},
+       {0, 0, 0}, true},
+      {"beside a turned box's face, just out", &turnedBox,
+       {(1 + r + mm) / diagonal, 0, (1 + r + mm) / diagonal}, {0, 0, 0}, false},
+      // Leaning away from the face by 30 degrees: its lower end is the nearest point.
+      {"leaning away, lower end just in", &box, {1 + r - mm + 0.5f * 0.5f, 0.5f * std::sqrt(0.75f), 0}, {0, 0, -30}, true},
+      {"leaning away, lower end just out", &box, {1 + r + mm + 0.5f * 0.5f, 0.5f * std::sqrt(0.75f), 0}, {0, 0, -30},
+       false},
+      {"against a ball, just in", &ball, {1 + r - mm, 0, 0}, {0, 0, 0}, true},
+      {"against a ball, just out", &ball, {1 + r + mm, 0, 0}, {0, 0, 0}, false},
+      {"under a ball, end just in", &ball, {0, -(1 + r + 0.5f) + mm, 0}, {0, 0, 0}, true},
+      {"under a ball, end just out", &ball, {0, -(1 + r + 0.5f) - mm, 0}, {0, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    const WorldShape capsule = make(ColliderShape::Capsule, c.pos, c.euler, {}, r);
+    EXPECT_EQ(Overlaps(*c.volume, capsule), c.touches) << c.what;
+  }
 }
 
 }  // namespace

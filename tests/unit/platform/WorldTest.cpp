@@ -217,6 +217,30 @@ TEST_F(WorldTest, FirstOfClassFindsTheLiveOneOfItsWorld) {
   EXPECT_EQ(world.FirstOfClass<Quiet>(), b);
 }
 
+// Lookup of a base class: its own and its subclasses' components, each class in creation order,
+// with the same activity and destruction rules; other classes stay out.
+TEST_F(WorldTest, ForEachDerivedTakesSubclassesToo) {
+  auto* a = world.CreateObject("a")->AddComponent<Quiet>();
+  GameObject* off = world.CreateObject("off");
+  off->SetActive(false);
+  auto* b = off->AddComponent<LoudQuiet>();
+  auto* c = world.CreateObject("c")->AddComponent<LoudQuiet>();
+  auto* d = world.CreateObject("d")->AddComponent<Quiet>();
+  world.CreateObject("other")->AddComponent<Recorder>("other");
+  auto all = [&](bool includeInactive) {
+    std::vector<Quiet*> seen;
+    world.ForEachDerived<Quiet>([&](Quiet& q) { seen.push_back(&q); }, includeInactive);
+    return seen;
+  };
+  EXPECT_EQ(all(true), (std::vector<Quiet*>{a, d, b, c}));
+  EXPECT_EQ(all(false), (std::vector<Quiet*>{a, d, c}));
+  std::vector<LoudQuiet*> loud;
+  world.ForEachDerived<LoudQuiet>([&](LoudQuiet& q) { loud.push_back(&q); }, true);
+  EXPECT_EQ(loud, (std::vector<LoudQuiet*>{b, c}));
+  world.Destroy(c->gameObject());
+  EXPECT_EQ(all(true), (std::vector<Quiet*>{a, d, b}));
+}
+
 TEST_F(WorldTest, FindByNamePathAndTag) {
   GameObject* shop = world.CreateObject("Shop");
   GameObject* washer = world.CreateObject("Washer1", shop);

@@ -114,6 +114,25 @@ TEST_F(SaveStore, WritingKeepsThePreviousGoodFileAsBackup) {
   EXPECT_FALSE(fs::exists(_dir / "localData.txt.tmp"));
 }
 
+// A write killed between its backup and its rename leaves the backup a second name of the file in
+// place; the next start's write keeps that backup and leaves no stray name of it behind.
+TEST_F(SaveStore, WriteAfterOneKilledPastItsBackupLeavesNoTemporaryName) {
+  {
+    GameSaveDataStore store(_dir, kDefaultCredit);
+    store.LoadGameSaveData();
+  }
+  const std::vector<uint8_t> first = testing::ReadFile(Main());
+  fs::remove(Backup());
+  fs::create_hard_link(Main(), Backup());
+  GameSaveDataStore store(_dir, kDefaultCredit);
+  ASSERT_EQ(store.LoadGameSaveData(), SaveLoadOutcome::Loaded);
+  store.saveData = testing::FullRecord();
+  ASSERT_TRUE(store.WriteGameSaveData());
+  EXPECT_FALSE(fs::exists(_dir / "localData.txt.bak.tmp"));
+  EXPECT_EQ(testing::ReadFile(Backup()), first);
+  EXPECT_EQ(LoadFresh(), testing::FullRecord());
+}
+
 TEST_F(SaveStore, DamagedFileIsKeptAsideAndTheBackupLoads) {
   GameSaveDataStore store(_dir, kDefaultCredit);
   store.LoadGameSaveData();
