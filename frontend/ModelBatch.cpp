@@ -40,16 +40,14 @@ void main() {
   vLight = vec4(0.0);
   // A run repeats the chunk once a tile; in floats, as lanes divide integers one by one.
   float tile = floor((float(gl_VertexID) + 0.5) / iChunk.y);
-  if (tile >= max(iRun.w, 1.0)) {  // past the run's (or the chunk's) end: a point outside the view
-    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
-    return;
-  }
   int t = (int(iChunk.x) + gl_VertexID - int(tile * iChunk.y)) * 2;
   ivec2 at = ivec2(t & 2047, t >> 11);  // the texture is 2048 wide; shifts, as lanes divide one by one
   vec4 a = texelFetch(uVerts, at, 0);
   mat4 model = mat4(iM0, iM1, iM2, iM3);
   vec4 world = model * vec4(a.xyz, 1.0) + vec4(iRun.xyz * tile, 0.0);
-  gl_Position = uViewProj * world;
+  // Past the run's (or the chunk's) end: a point outside the view. A select, not an early
+  // return: the driver compiles a branch around the texture reads many times slower.
+  gl_Position = tile < max(iRun.w, 1.0) ? uViewProj * world : vec4(2.0, 2.0, 2.0, 1.0);
 #ifndef DEPTH_ONLY
   vec4 b = texelFetch(uVerts, at + ivec2(1, 0), 0);
   mat3 m = mat3(model);
