@@ -34,9 +34,6 @@ out vec4 vLight;  // xyz: shadow map coordinates; w: alpha
 // Both textures are 2048 wide; shifts, as lanes divide integers one by one.
 vec4 Texel(highp sampler2D s, int t) { return texelFetch(s, ivec2(t & 2047, t >> 11), 0); }
 void main() {
-  vAmbient = vec3(0.0);
-  vSun = vec3(0.0);
-  vLight = vec4(0.0);
   // In floats, for the same reason.
   float local = floor((float(gl_VertexID) + 0.5) / uPer);
   float id = float(gl_VertexID) - local * uPer;
@@ -47,16 +44,17 @@ void main() {
   float tiles = floor(run.w);
   // A run repeats the chunk once a tile.
   float tile = floor((id + 0.5) / chunk.w);
-  if (tile >= max(tiles, 1.0)) {  // past the run's (or the chunk's) end: a point outside the view
-    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
-    return;
-  }
   int t = (int(chunk.z) + int(id - tile * chunk.w)) * 2;
   vec4 a = Texel(uVerts, t);
   vec4 p = vec4(a.xyz, 1.0);
   vec4 world = vec4(dot(r0, p), dot(r1, p), dot(r2, p), 1.0) + vec4(run.xyz * tile, 0.0);
-  gl_Position = uViewProj * world;
-#ifndef DEPTH_ONLY
+  // Past the run's (or the chunk's) end: a point outside the view. A select, not an early
+  // return: the driver compiles a branch around the texture reads many times slower.
+  gl_Position = tile < max(tiles, 1.0) ? uViewProj * world : vec4(2.0, 2.0, 2.0, 1.0);
+#ifdef DEPTH_ONLY
+  vAmbient = vSun = vec3(0.0);
+  vLight = vec4(0.0);
+#else
   vec4 b = Texel(uVerts, t + 1);
   // Rotation times scale: dividing by the squared scales (of the columns) is the inverse transpose.
   vec3 s2 = max(r0.xyz * r0.xyz + r1.xyz * r1.xyz + r2.xyz * r2.xyz, vec3(1e-8));
