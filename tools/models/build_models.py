@@ -10,6 +10,7 @@ pivot, +y up, machine fronts at -z, characters facing +z. Sizes follow the solid
 already had, so a model sits where its box was. The .glb files are committed: building and
 testing never run this.
 """
+import math
 import os
 import sys
 
@@ -456,30 +457,40 @@ def expansion_gate():
 # [SECTION] Items
 
 
-def shirt(name='Shirt'):
+# Items are drawn by the hundred in stacks and piles: each keeps its main solid first (all of it
+# a stack below the top shows) and its details as flat faces on that solid.
+
+
+def shirt(name='Shirt', folds=True):
     m = Model(name)
     p = m.part(name)
     p.box((0, 0.045, 0), (0.48, 0.09, 0.38), WHITE, tint=True)
-    p.box((0, 0.095, 0.13), (0.22, 0.02, 0.1), '#D8D8D8', tint=True)      # collar
-    p.box((-0.16, 0.092, -0.04), (0.04, 0.01, 0.28), '#E6E6E6', tint=True)  # sleeve folds
-    p.box((0.16, 0.092, -0.04), (0.04, 0.01, 0.28), '#E6E6E6', tint=True)
+    p.box((0, 0.1, 0.13), (0.22, 0.02, 0.1), '#D8D8D8', tint=True, skip=('-x', '+x'))   # collar
+    if folds:
+        for x in (-0.16, 0.16):
+            p.panel((x, 0.091, -0.04), (0.04, 0.28), '#E6E6E6', tint=True)             # sleeve folds
     return m
 
 
-def stains(name, colour='#6B5B45', spots=((0.1, 0.08), (-0.12, -0.06), (0.02, -0.12), (-0.06, 0.1)), y=0.1):
+def stains(name, spots=((0.1, 0.0, 0.07), (-0.12, -0.06, 0.075), (0.03, -0.13, 0.06)), y=0.092):
+    """Dirt lying on a folded item's top: flat blots, a little apart in height so none fights
+    another for the same pixels."""
     m = Model(name)
     p = m.part(name)
-    for i, (x, z) in enumerate(spots):
-        p.sphere((x, y, z), 0.06 + 0.015 * (i % 2), colour if i % 2 == 0 else '#7D6B4F', scale=(1.3, 0.2, 1.0),
-                 rings=3, segments=6)
+    for i, (x, z, r) in enumerate(spots):
+        p.polygon((x, y + 0.001 * i, z), r, 5, '#6B5B45' if i % 2 == 0 else '#7D6B4F', scale=(1.3, 1.0),
+                  turn=17 * i)
     return m
 
 
 def shirt_band():
+    """The paper band round an ironed shirt: across its top and down both ends, with a label."""
     m = Model('ShirtBand')
     p = m.part('ShirtBand')
-    p.box((0, 0.1, 0), (0.12, 0.012, 0.4), '#FFD60A')
-    p.box((0, 0.107, -0.05), (0.1, 0.004, 0.1), WHITE)
+    p.panel((0, 0.094, -0.06), (0.5, 0.12), '#FFD60A')
+    for side, x in (('-x', -0.25), ('+x', 0.25)):
+        p.panel((x, 0.074, -0.06), (0.12, 0.04), '#FFD60A', facing=side)
+    p.panel((0.12, 0.095, -0.06), (0.1, 0.1), WHITE)
     return m
 
 
@@ -487,29 +498,28 @@ def parcel():
     m = Model('Parcel')
     p = m.part('Parcel')
     p.box((0, 0.125, 0), (0.48, 0.25, 0.38), '#B08D57')
-    p.box((0, 0.251, 0), (0.08, 0.004, 0.39), '#E9D8A6')
-    p.box((0, 0.125, -0.191), (0.08, 0.25, 0.004), '#E9D8A6')
-    p.box((0.12, 0.252, 0.08), (0.14, 0.003, 0.1), WHITE)
+    p.panel((0, 0.2505, 0), (0.08, 0.38), '#E9D8A6')                       # tape over the top
+    p.panel((0, 0.125, -0.1905), (0.08, 0.25), '#E9D8A6', facing='-z')     # and down the front
+    p.panel((0.12, 0.251, 0.08), (0.14, 0.1), WHITE)                        # address label
     return m
 
 
 def sewn_garment():
-    m = shirt('SewnGarment')
+    m = shirt('SewnGarment', folds=False)
     p = m.parts[0]
-    p.box((0.08, 0.094, -0.08), (0.16, 0.008, 0.14), '#FFFFFF')           # patch
-    for x in (0.01, 0.15):
-        p.box((x, 0.099, -0.08), (0.01, 0.004, 0.14), '#F15BB5')          # stitches
+    p.panel((0.08, 0.0905, -0.08), (0.18, 0.16), '#F15BB5')                # stitched edge
+    p.panel((0.08, 0.091, -0.08), (0.15, 0.13), WHITE)                      # patch
     return m
 
 
 def cloth(name='Cloth', pattern=False):
+    """Folded fabric: a slab whose top is lighter than its folded edges."""
     m = Model(name)
     p = m.part(name)
-    for i, (y, dx) in enumerate(((0.015, 0.0), (0.04, 0.015), (0.065, -0.01))):
-        p.box((dx, y, 0), (0.48, 0.025, 0.38), WHITE if i % 2 == 0 else '#E2E2E2', tint=True)
+    p.bands((0, 0.04, 0), (0.48, 0.08, 0.38), [(0.08, '#E2E2E2')], top=WHITE, tint=True)
     if pattern:
-        for (x, z) in ((-0.15, -0.1), (0.0, 0.08), (0.14, -0.06), (-0.05, -0.02), (0.16, 0.12), (-0.16, 0.12)):
-            p.box((x, 0.079, z), (0.06, 0.003, 0.06), '#F8F9FA', transform=lambda q: rot_y(q, 45))
+        for (x, z) in ((-0.15, -0.1), (0.0, 0.08), (0.14, -0.06), (-0.12, 0.12)):
+            p.polygon((x, 0.081, z), 0.05, 4, '#F8F9FA')
     return m
 
 
@@ -517,18 +527,18 @@ def shoes(name='Shoes', extra=None):
     m = Model(name)
     p = m.part(name)
     for x in (-0.11, 0.11):
-        p.box((x, 0.015, 0), (0.16, 0.03, 0.3), DARK)                    # sole
-        p.box((x, 0.07, 0.03), (0.15, 0.09, 0.22), WHITE, tint=True, taper=0.85)
-        p.sphere((x, 0.05, -0.1), 0.08, WHITE, scale=(1, 0.7, 1), tint=True, rings=4, segments=8)
-        p.box((x, 0.12, 0.11), (0.13, 0.04, 0.08), '#E9ECEF', tint=True)   # heel collar
-        for z in (-0.02, 0.04):
-            p.box((x, 0.116, z), (0.08, 0.01, 0.015), '#F8F9FA')        # laces
+        p.box((x, 0.07, 0.03), (0.15, 0.1, 0.22), WHITE, tint=True, taper=0.85)    # upper
+        p.box((x, 0.015, -0.01), (0.16, 0.03, 0.3), DARK, skip=('top',))          # sole
+        p.box((x, 0.05, -0.12), (0.14, 0.06, 0.08), WHITE, tint=True, skip=('+z',))  # toe
+        p.panel((x, 0.121, 0.09), (0.09, 0.06), '#3A3A3A', tint=True)            # the opening
+        p.panel((x, 0.121, 0.0), (0.08, 0.07), '#F8F9FA')                        # laces
     if extra == 'mud':
-        for (x, z) in ((-0.13, -0.08), (0.1, 0.05), (0.12, -0.12)):
-            p.sphere((x, 0.09, z), 0.05, '#5C4033', scale=(1, 0.4, 1), rings=3, segments=6)
+        for (x, z) in ((-0.13, -0.02), (0.1, 0.05)):
+            p.polygon((x, 0.122, z), 0.045, 5, '#5C4033')
+        p.polygon((0.12, 0.081, -0.125), 0.04, 5, '#5C4033')
     elif extra == 'drops':
         for (x, y, z) in ((-0.1, 0.14, 0.0), (0.12, 0.15, -0.06), (0.0, 0.18, 0.08)):
-            p.sphere((x, y, z), 0.025, '#4895EF', scale=(1, 1.4, 1), rings=3, segments=6)
+            p.sphere((x, y, z), 0.025, '#4895EF', scale=(1, 1.4, 1), rings=2, segments=3)
     return m
 
 
@@ -536,41 +546,44 @@ def handbag(name='Handbag', dirty=False):
     m = Model(name)
     p = m.part(name)
     p.box((0, 0.11, 0), (0.4, 0.22, 0.2), WHITE, tint=True, taper=0.85)
-    p.box((0, 0.2, -0.1), (0.36, 0.06, 0.02), '#DDDDDD', tint=True)      # flap
-    p.box((0, 0.19, -0.113), (0.06, 0.04, 0.01), GOLD)                 # clasp
-    for x in (-0.11, 0.11):
-        p.box((x, 0.27, 0), (0.03, 0.1, 0.03), '#5C4033')
-    p.box((0, 0.315, 0), (0.25, 0.03, 0.03), '#5C4033')
+    front = lambda q: rot_x(q, 3.9)                                     # the front leans in with the taper
+    face = lambda y: -0.1 + 0.015 * y / 0.22                            # and stands here at height y
+    p.panel((0, 0.19, face(0.19) - 0.002), (0.34, 0.06), '#DDDDDD', tint=True, facing='-z', transform=front)  # flap
+    p.panel((0, 0.175, face(0.175) - 0.005), (0.06, 0.04), GOLD, facing='-z', transform=front)  # clasp
+    for side, z in (('-z', -0.01), ('+z', 0.01)):                          # the handle, seen from both sides
+        for x in (-0.11, 0.11):
+            p.panel((x, 0.265, z), (0.03, 0.11), '#5C4033', facing=side)
+        p.panel((0, 0.315, z), (0.25, 0.03), '#5C4033', facing=side)
     if dirty:
-        for (x, y) in ((-0.1, 0.08), (0.12, 0.14), (0.02, 0.05)):
-            p.sphere((x, y, -0.1), 0.045, '#3E2C1C', scale=(1, 1, 0.3), rings=3, segments=6)
+        for (x, y) in ((-0.1, 0.08), (0.12, 0.13), (0.02, 0.05)):
+            p.polygon((x, y, face(y) - 0.003), 0.045, 5, '#3E2C1C', facing='-z', transform=front)
     return m
 
 
 def sheets(name='Sheets', dirty=False):
     m = Model(name)
     p = m.part(name)
-    for i, y in enumerate((0.03, 0.09, 0.15)):
-        p.box((0.01 * i, y, 0), (0.66, 0.055, 0.48), WHITE if i % 2 == 0 else '#E8E8E8', tint=True)
-    p.box((0, 0.09, -0.241), (0.5, 0.17, 0.004), '#D0D0D0', tint=True)
+    p.bands((0, 0.0875, 0), (0.66, 0.175, 0.48), [(0.0875, '#E8E8E8'), (0.0875, WHITE)], tint=True)
+    p.panel((0, 0.09, -0.2405), (0.5, 0.17), '#D0D0D0', tint=True, facing='-z')  # the folded edge
     if dirty:
         for (x, z) in ((0.15, 0.1), (-0.2, -0.1), (0.0, -0.05)):
-            p.sphere((x, 0.18, z), 0.07, '#6B5B45', scale=(1.3, 0.2, 1), rings=3, segments=6)
+            p.polygon((x, 0.176, z), 0.07, 5, '#6B5B45', scale=(1.3, 1.0))
     return m
 
 
 def carpet_roll(name='CarpetRoll', dirty=False):
     m = Model(name)
     p = m.part(name)
-    p.cylinder((0, 0.15, 0), 0.15, 0.86, WHITE, segments=10, axis='x', tint=True)
-    for x in (-0.435, 0.435):
-        p.cylinder((x, 0.15, 0), 0.13, 0.02, '#CCCCCC', segments=10, axis='x', tint=True)
-        p.cylinder((x * 1.005, 0.15, 0), 0.06, 0.02, '#8D6E63', segments=8, axis='x')
+    p.cylinder((0, 0.15, 0), 0.15, 0.86, WHITE, segments=8, axis='x', tint=True, ends='')
+    for side, x in (('-x', -0.43), ('+x', 0.43)):
+        p.polygon((x, 0.15, 0), 0.15, 8, '#CCCCCC', facing=side, tint=True, turn=22.5)
+        p.polygon((x * 1.002, 0.15, 0), 0.06, 6, '#8D6E63', facing=side)
     for x in (-0.2, 0.2):
-        p.cylinder((x, 0.15, 0), 0.155, 0.05, '#F4E1C1', segments=10, axis='x')  # bands of pattern
+        p.cylinder((x, 0.15, 0), 0.155, 0.05, '#F4E1C1', segments=8, axis='x', ends='')  # bands of pattern
     if dirty:
-        for (x, z) in ((0.1, -0.12), (-0.25, -0.1), (0.3, -0.05)):
-            p.sphere((x, 0.22, z), 0.06, '#3E2C1C', scale=(1.3, 0.6, 0.8), rings=3, segments=6)
+        top = 0.15 + 0.15 * math.cos(math.pi / 8) + 0.001           # the roll's upper facet
+        for (x, z) in ((0.1, -0.02), (-0.3, 0.02), (0.32, 0.01)):
+            p.polygon((x, top, z), 0.05, 5, '#3E2C1C', scale=(1.3, 0.9))
     return m
 
 
@@ -578,7 +591,9 @@ def money():
     m = Model('Money')
     p = m.part('Money')
     p.box((0, 0.03, 0), (0.3, 0.06, 0.15), '#2D9A4B')
-    p.box((0, 0.03, 0), (0.06, 0.064, 0.155), '#F1FAEE')                # paper band
+    p.panel((0, 0.0605, 0), (0.06, 0.15), '#F1FAEE')                      # paper band
+    for side, z in (('-z', -0.0755), ('+z', 0.0755)):
+        p.panel((0, 0.03, z), (0.06, 0.06), '#F1FAEE', facing=side)
     return m
 
 
@@ -678,76 +693,123 @@ def shop_front():
 
 def character(name, skin, legs='#3D5A80', shoes='#343A40', hair='#3D2B1F', style='short', extras=()):
     """A person: Body (root; torso and hips), Head, ArmL/ArmR at the shoulders and LegL/LegR at
-    the hips. The shirt and sleeves take the Shape's colour, so one model dresses many."""
+    the hips. The shirt and sleeves take the Shape's colour, so one model dresses many.
+    Crowds are drawn in their dozens: each part is a few solids, faces and hair are painted on
+    the head's own facets, and whatever is under a body or a cap is left out."""
     m = Model(name)
     body = m.part('Body')
-    body.box((0, 1.1, 0), (0.44, 0.5, 0.26), WHITE, tint=True, taper=1.08)
-    body.box((0, 0.83, 0), (0.4, 0.12, 0.25), legs)
-    body.cylinder((0, 1.38, 0), 0.07, 0.08, skin, segments=8)
+    # Hips in the trousers' colour under the shirt, one solid; the underside is in the legs.
+    body.bands((0, 1.06, 0), (0.42, 0.58, 0.26), [(0.12, legs), (0.46, WHITE)], tint=True, taper=1.1)
+    front = 0.131                                                         # just off the torso's front
     if 'apron' in extras:
-        body.box((0, 0.98, 0.135), (0.34, 0.46, 0.02), '#F8F9FA')
+        body.panel((0, 0.99, front), (0.34, 0.42), '#F8F9FA', facing='+z')
     if 'straps' in extras:
         for x in (-0.12, 0.12):
-            body.box((x, 1.12, 0.132), (0.05, 0.46, 0.02), '#264653')
+            body.panel((x, 1.12, front), (0.05, 0.46), '#264653', facing='+z')
     if 'tie' in extras:
-        body.box((0, 1.15, 0.134), (0.07, 0.3, 0.02), '#D62828', taper=0.6)
-        body.box((0, 1.27, 0.132), (0.2, 0.08, 0.02), WHITE)
+        body.panel((0, 1.28, front), (0.2, 0.08), WHITE, facing='+z')
+        body.panel((0, 1.13, front + 0.002), (0.06, 0.26), '#D62828', facing='+z')
     if 'chain' in extras:
-        body.box((0, 1.24, 0.134), (0.22, 0.03, 0.02), GOLD)
-        body.sphere((0, 1.18, 0.14), 0.035, GOLD, rings=3, segments=6)
+        body.panel((0, 1.25, front), (0.22, 0.03), GOLD, facing='+z')
+        body.polygon((0, 1.19, front + 0.002), 0.04, 4, GOLD, facing='+z')
     head = m.part('Head', origin=(0, 1.42, 0), parent='Body')
-    head.sphere((0, 0.2, 0), 0.2, skin, rings=6, segments=10, scale=(1, 1.05, 1))
-    for x in (-0.075, 0.075):
-        head.box((x, 0.22, 0.185), (0.045, 0.06, 0.02), INK)                  # eyes
-        head.box((x, 0.22, 0.193), (0.015, 0.02, 0.01), WHITE)
-        head.box((x, 0.285, 0.185), (0.07, 0.015, 0.02), hair)                # brows
-        head.sphere((x * 2.6, 0.2, 0), 0.04, skin, rings=3, segments=6)       # ears
-    head.box((0, 0.12, 0.19), (0.08, 0.02, 0.02), '#9D4444')                  # smile
-    head.box((0, 0.18, 0.2), (0.04, 0.05, 0.03), skin)                        # nose
-    if 'glasses' in extras:
-        head.box((0, 0.22, 0.205), (0.26, 0.02, 0.01), INK)
-    if 'shades' in extras:
-        head.box((0, 0.22, 0.2), (0.28, 0.07, 0.02), INK)
-    _hair(head, style, hair)
+    _head(head, skin, hair, style, extras)
     for side, x in (('ArmL', -0.28), ('ArmR', 0.28)):
         arm = m.part(side, origin=(x, 1.32, 0), parent='Body')
-        arm.box((0, -0.14, 0), (0.12, 0.3, 0.13), WHITE, tint=True)
-        arm.box((0, -0.38, 0), (0.1, 0.22, 0.11), skin)
-        arm.sphere((0, -0.52, 0), 0.065, skin, rings=4, segments=6)
+        arm.box((0, -0.14, 0), (0.13, 0.3, 0.14), WHITE, tint=True, skip=('top',))     # sleeve
+        arm.box((0, -0.45, 0), (0.1, 0.36, 0.11), skin, skip=('top',), bottom=True)    # forearm and hand
     for side, x in (('LegL', -0.1), ('LegR', 0.1)):
         leg = m.part(side, origin=(x, 0.8, 0), parent='Body')
-        leg.box((0, -0.36, 0), (0.15, 0.66, 0.17), legs)
+        leg.box((0, -0.35, 0), (0.15, 0.7, 0.17), legs, skip=('top',))
         leg.box((0, -0.75, 0.04), (0.16, 0.1, 0.27), shoes)
     return m
 
 
-def _hair(head, style, colour):
-    if style == 'short':
-        head.sphere((0, 0.26, -0.02), 0.205, colour, rings=4, segments=10, scale=(1.02, 0.7, 1.02))
-    elif style == 'long':
-        head.sphere((0, 0.26, -0.02), 0.21, colour, rings=4, segments=10, scale=(1.04, 0.75, 1.04))
-        head.box((0, 0.08, -0.12), (0.38, 0.34, 0.12), colour)
+# Head: neck, jaw, brow and crown rings of six facets (one facing front), closed in a flat top.
+HEAD_PROFILE = ((-0.08, 0.08), (0.07, 0.17), (0.26, 0.205), (0.4, 0.15))
+FACE_BAND = 1                # jaw to brow: the eyes and the smile
+# Degrees that band's front facet leans back from upright: what is painted on it leans with it.
+FACE_LEAN = math.degrees(math.atan2((HEAD_PROFILE[2][1] - HEAD_PROFILE[1][1]) * math.cos(math.radians(30.0)),
+                                    HEAD_PROFILE[2][0] - HEAD_PROFILE[1][0]))
+# Per hair style, the bands of HEAD_PROFILE (0: neck, 1: face, 2: brow to crown, 3: the top)
+# whose facets the hair covers, as the smallest angle from the front a covered facet has: 0
+# covers the front too, 60 the sides and the back, 120 the back only.
+HAIR_STYLES = {
+    'short': {2: 60, 3: 0},
+    'long': {0: 120, 1: 120, 2: 60, 3: 0},
+    'bun': {2: 60, 3: 0},
+    'cap': {2: 0, 3: 0},
+    'beanie': {2: 0, 3: 0},
+    'scarf': {1: 120, 2: 0, 3: 0},
+    'sunhat': {2: 0, 3: 0},
+    'crown': {2: 60, 3: 0},
+}
+
+
+def _head(head, skin, hair, style, extras):
+    covered = HAIR_STYLES.get(style, HAIR_STYLES['short'])
+
+    def paint(band, angle):
+        # Facet angles count from +x; the face looks along +z (90 degrees).
+        off_front = abs((angle - 90.0 + 180.0) % 360.0 - 180.0)
+        hairy = band in covered and off_front >= covered[band] - 1e-6
+        return (hair if hairy else skin), False
+    head.lathe((0, 0, 0), HEAD_PROFILE, 6, paint)
+    lean = lambda q: rot_x(q, FACE_LEAN)
+    for x in (-0.055, 0.055):
+        head.panel((x, 0.2, _front_z(0.2)), (0.045, 0.06), INK, facing='+z', transform=lean)   # eyes
+    head.panel((0, 0.12, _front_z(0.12)), (0.08, 0.02), '#9D4444', facing='+z', transform=lean)  # smile
+    if 'glasses' in extras:
+        head.panel((0, 0.215, _front_z(0.215) + 0.003), (0.19, 0.02), INK, facing='+z', transform=lean)
+    if 'shades' in extras:
+        head.panel((0, 0.205, _front_z(0.205) + 0.003), (0.19, 0.07), INK, facing='+z', transform=lean)
+    _hat(head, style, hair)
+
+
+def _front_z(y):
+    """How far the face band's front facet stands from the head's axis at height y, plus a
+    hair, so that what is painted on it is not lost in it."""
+    (y0, r0), (y1, r1) = HEAD_PROFILE[FACE_BAND], HEAD_PROFILE[FACE_BAND + 1]
+    r = r0 + (r1 - r0) * (y - y0) / (y1 - y0)
+    return r * math.cos(math.radians(30.0)) + 0.004
+
+
+def _hat(head, style, colour):
+    """What stands out of the head's outline: a visor, a bun, a brim, a crown."""
+    if style == 'cap':
+        head.panel((0, 0.33, 0.2), (0.26, 0.14), colour)
+        head.panel((0, 0.32, 0.27), (0.26, 0.02), colour, facing='+z')
     elif style == 'bun':
-        head.sphere((0, 0.26, -0.02), 0.205, colour, rings=4, segments=10, scale=(1.02, 0.7, 1.02))
-        head.sphere((0, 0.42, -0.08), 0.09, colour, rings=4, segments=8)
-    elif style == 'cap':
-        head.sphere((0, 0.27, 0), 0.21, colour, rings=4, segments=10, scale=(1.02, 0.62, 1.02))
-        head.box((0, 0.3, 0.2), (0.3, 0.03, 0.16), colour)
+        head.sphere((0, 0.42, -0.1), 0.09, colour, rings=2, segments=5)
+    elif style == 'long':
+        head.box((0, 0.13, -0.15), (0.32, 0.3, 0.1), colour, skip=('+z',))
     elif style == 'beanie':
-        head.sphere((0, 0.28, -0.01), 0.215, colour, rings=4, segments=10, scale=(1.02, 0.72, 1.02))
-        head.cylinder((0, 0.27, -0.01), 0.215, 0.06, '#E9ECEF', segments=10)
+        head.lathe((0, 0, 0), ((0.25, 0.208), (0.31, 0.2)), 6, lambda b, a: ('#E9ECEF', False), top=False)
     elif style == 'sunhat':
-        head.cylinder((0, 0.33, 0), 0.34, 0.03, colour, segments=12)
-        head.cylinder((0, 0.39, 0), 0.17, 0.12, colour, segments=10, top_radius=0.15)
+        head.polygon((0, 0.31, 0), 0.34, 8, colour, turn=22.5)
     elif style == 'crown':
-        head.sphere((0, 0.26, -0.02), 0.205, '#3D2B1F', rings=4, segments=10, scale=(1.02, 0.7, 1.02))
-        head.cylinder((0, 0.42, 0), 0.15, 0.1, GOLD, segments=8, top_radius=0.17)
-        for i in range(5):
-            head.cylinder((0, 0.5, 0), 0.04, 0.08, GOLD, segments=4, top_radius=0.0,
-                          transform=lambda q, i=i: rot_y((q[0] + 0.14, q[1], q[2]), i * 72))
+        _crown(head, (0, 0.36, 0), 0.165, 0.08, 0.08)
     elif style == 'scarf':
-        head.sphere((0, 0.27, -0.01), 0.215, colour, rings=4, segments=10, scale=(1.03, 0.7, 1.03))
-        head.box((0, 0.22, -0.2), (0.1, 0.1, 0.06), colour)
+        head.box((0, 0.2, -0.19), (0.1, 0.1, 0.06), colour, skip=('+z',))
+
+
+def _crown(part, centre, radius, height, spike, sides=5):
+    """A band of gold facets round the head, a point on each; seen from outside only."""
+    ring = []
+    for s in range(sides + 1):
+        a = math.radians(90 + 360.0 * s / sides)
+        ring.append((math.cos(a), math.sin(a)))
+    cx, cy, cz = centre
+    for s in range(sides):
+        (u0, v0), (u1, v1) = ring[s], ring[s + 1]
+        lo0 = (cx + radius * u0, cy, cz + radius * v0)
+        lo1 = (cx + radius * u1, cy, cz + radius * v1)
+        hi0 = (cx + radius * 1.05 * u0, cy + height, cz + radius * 1.05 * v0)
+        hi1 = (cx + radius * 1.05 * u1, cy + height, cz + radius * 1.05 * v1)
+        tip = (cx + radius * 1.07 * (u0 + u1) / 2, cy + height + spike, cz + radius * 1.07 * (v0 + v1) / 2)
+        axis = (cx, cy + height / 2, cz)
+        part.face([lo0, lo1, hi1, hi0], GOLD, axis)
+        part.face([hi0, hi1, tip], GOLD, (cx, cy + height, cz))
 
 
 CHARACTERS = {

@@ -78,8 +78,8 @@ class Part:
         self.parent = parent
         self.tris = []  # (a, b, c, colour, tint)
 
-    def _solid(self, points, faces, colour, tint, centre):
-        col = rgb(colour)
+    def _solid(self, points, faces, colour, tint, centre, raw=False):
+        col = colour if raw else rgb(colour)
         for f in faces:
             for k in range(1, len(f) - 1):
                 a, b, c = points[f[0]], points[f[k]], points[f[k + 1]]
@@ -93,25 +93,110 @@ class Part:
                 self.tris.append((a, b, c, col, tint))
         return self
 
-    def solid(self, points, faces, colour, tint=False, transform=None):
+    def solid(self, points, faces, colour, tint=False, transform=None, centre=None):
         if transform:
             points = [transform(p) for p in points]
-        centre = tuple(sum(p[i] for p in points) / len(points) for i in range(3))
+        if centre is None:
+            centre = tuple(sum(p[i] for p in points) / len(points) for i in range(3))
         return self._solid(points, faces, colour, tint, centre)
 
-    def box(self, centre, size, colour, tint=False, transform=None, taper=1.0, bottom=False):
-        """An axis box; taper < 1 narrows its top (a wedge-like console). Its underside is left
-        out unless asked for: seen from above it never shows, and every vertex costs."""
+    BOX_FACES = {'top': (4, 5, 6, 7), '-z': (0, 1, 5, 4), '+x': (1, 2, 6, 5), '+z': (2, 3, 7, 6),
+                 '-x': (3, 0, 4, 7), 'bottom': (0, 1, 2, 3)}
+
+    def box(self, centre, size, colour, tint=False, transform=None, taper=1.0, bottom=False, skip=(),
+            taper_z=None):
+        """An axis box; taper < 1 narrows its top (a wedge-like console; taper_z apart for depth).
+        Its underside is left out unless asked for: seen from above it never shows, and every
+        vertex costs. `skip` names other faces that lie against something ('top', '-x', '+z'...)."""
         hx, hy, hz = size[0] / 2, size[1] / 2, size[2] / 2
+        tz = taper if taper_z is None else taper_z
         pts = []
         for y in (-hy, hy):
-            t = taper if y > 0 else 1.0
+            t, u = (taper, tz) if y > 0 else (1.0, 1.0)
             for x, z in ((-hx, -hz), (hx, -hz), (hx, hz), (-hx, hz)):
-                pts.append((x * t, y, z * t))
-        faces = [(4, 5, 6, 7), (0, 1, 5, 4), (1, 2, 6, 5), (2, 3, 7, 6), (3, 0, 4, 7)]
-        if bottom:
-            faces.append((0, 1, 2, 3))
-        return self.solid([self._place(p, centre, transform) for p in pts], faces, colour, tint)
+                pts.append((x * t, y, z * u))
+        names = [n for n in ('top', '-z', '+x', '+z', '-x') if n not in skip] + (['bottom'] if bottom else [])
+        return self.solid([self._place(p, centre, transform) for p in pts], [self.BOX_FACES[n] for n in names],
+                          colour, tint, centre=self._place((0, 0, 0), centre, transform))
+
+    def bands(self, centre, size, layers, top=None, tint=False, taper=1.0, skip=()):
+        """An upright box whose sides are coloured in horizontal bands (skirting, a belt, a shoe):
+        `layers` is [(height, colour), ...] from the bottom, heights summing to size[1]; the top
+        face takes `top` (else the last band's colour). taper widens or narrows x towards the top."""
+        hx, hz = size[0] / 2, size[2] / 2
+        y = centre[1] - size[1] / 2
+        for i, (h, colour) in enumerate(layers):
+            t0 = 1 + (taper - 1) * (y - (centre[1] - size[1] / 2)) / size[1]
+            t1 = 1 + (taper - 1) * (y + h - (centre[1] - size[1] / 2)) / size[1]
+            last = i == len(layers) - 1
+            self.box((centre[0], y + h / 2, centre[2]), (2 * hx * t0, h, 2 * hz), colour, tint=tint,
+                     taper=t1 / t0, taper_z=1.0, skip=tuple(skip) + ('top',))
+            if last and 'top' not in skip:
+                self.panel((centre[0], y + h, centre[2]), (2 * hx * t1, 2 * hz), top or colour, tint=tint)
+            y += h
+        return self
+
+    def panel(self, centre, size, colour, facing='+y', tint=False, transform=None):
+        """A flat rectangle of two triangles, seen from its `facing` side only ('+y', '-z', '+x'...):
+        a label, an eye, a stain. size is (width, height) in its plane: x and z for '+y'/'-y',
+        x and y for '±z', z and y for '±x'."""
+        w, h = size[0] / 2, size[1] / 2
+        sign = 1.0 if facing[0] == '+' else -1.0
+        axis = facing[1]
+        corners = [(-w, -h), (w, -h), (w, h), (-w, h)]
+        if axis == 'y':
+            pts = [(u, 0.0, v) for u, v in corners]
+            back = (0.0, -sign, 0.0)
+        elif axis == 'z':
+            pts = [(u, v, 0.0) for u, v in corners]
+            back = (0.0, 0.0, -sign)
+        else:
+            pts = [(0.0, v, u) for u, v in corners]
+            back = (-sign, 0.0, 0.0)
+        return self.face([self._place(p, centre, transform) for p in pts], colour,
+                         self._place(back, centre, transform), tint)
+
+    def polygon(self, centre, radius, sides, colour, facing='+y', tint=False, scale=(1.0, 1.0), turn=0.0,
+                transform=None):
+        """A flat regular polygon facing along an axis (a stain, a badge, a brim's top)."""
+        pts = []
+        for s in range(sides):
+            a = 2 * math.pi * s / sides + math.radians(turn)
+            u, v = radius * scale[0] * math.cos(a), radius * scale[1] * math.sin(a)
+            pts.append({'y': (u, 0.0, v), 'z': (u, v, 0.0), 'x': (0.0, v, u)}[facing[1]])
+        sign = 1.0 if facing[0] == '+' else -1.0
+        back = {'y': (0.0, -sign, 0.0), 'z': (0.0, 0.0, -sign), 'x': (-sign, 0.0, 0.0)}[facing[1]]
+        return self.face([self._place(p, centre, transform) for p in pts], colour,
+                         self._place(back, centre, transform), tint)
+
+    def face(self, pts, colour, behind, tint=False):
+        """One convex flat face, wound to face away from the point `behind`."""
+        return self._solid(pts, [tuple(range(len(pts)))], rgb(colour), tint, behind, raw=True)
+
+    def lathe(self, centre, profile, segments, paint, turn=0.0, top=True):
+        """A convex solid of revolution about y, open at the bottom: `profile` is [(y, radius), ...]
+        from the bottom up, a last radius of 0 closing it in an apex, else a flat top. Each facet
+        takes the colour paint(band, angle_degrees) gives, (colour, tint): a head whose hair and
+        face are its own facets costs no extra triangles. top=False leaves an open band."""
+        rings = []
+        for y, r in profile:
+            rings.append([(centre[0] + r * math.cos(math.radians(turn + 360.0 * s / segments)), centre[1] + y,
+                           centre[2] + r * math.sin(math.radians(turn + 360.0 * s / segments)))
+                          for s in range(segments)])
+        mid = (centre[0], centre[1] + sum(y for y, _ in profile) / len(profile), centre[2])
+        n = segments
+        for b in range(len(profile) - 1):
+            apex = profile[b + 1][1] == 0
+            for s in range(n):
+                a = turn + 360.0 * (s + 0.5) / n
+                colour, tint = paint(b, a % 360.0)
+                lo0, lo1 = rings[b][s], rings[b][(s + 1) % n]
+                face = [lo0, lo1, rings[b + 1][0]] if apex else [lo0, lo1, rings[b + 1][(s + 1) % n], rings[b + 1][s]]
+                self._solid(face, [tuple(range(len(face)))], rgb(colour), tint, mid, raw=True)
+        if top and profile[-1][1] > 0:
+            colour, tint = paint(len(profile) - 1, 90.0)
+            self._solid(rings[-1], [tuple(range(n))], rgb(colour), tint, mid, raw=True)
+        return self
 
     def quad(self, centre, size, colour, tint=False):
         """A flat rectangle facing up (floors): two triangles."""
@@ -126,8 +211,10 @@ class Part:
         return self
 
     def cylinder(self, centre, radius, height, colour, segments=12, axis='y', tint=False, top_radius=None,
-                 transform=None, radius_z=None):
-        """A prism around `axis` (a frustum with top_radius, an oval with radius_z)."""
+                 transform=None, radius_z=None, ends='-+'):
+        """A prism around `axis` (a frustum with top_radius, an oval with radius_z). `ends` names
+        the caps it keeps: '-' the one towards -axis, '+' the other; a cap against a body or the
+        floor is left out."""
         top = radius if top_radius is None else top_radius
         rz = 1.0 if radius_z is None else radius_z / radius
         pts = []
@@ -136,7 +223,7 @@ class Part:
                 a = 2 * math.pi * (s + 0.5) / segments
                 pts.append((r * math.cos(a), y, r * rz * math.sin(a)))
         n = segments
-        faces = [tuple(range(n)), tuple(range(n, 2 * n))]
+        faces = ([tuple(range(n))] if '-' in ends else []) + ([tuple(range(n, 2 * n))] if '+' in ends else [])
         faces += [(s, (s + 1) % n, n + (s + 1) % n, n + s) for s in range(n)]
         if axis == 'x':
             pts = [(p[1], -p[0], p[2]) for p in pts]
@@ -175,8 +262,12 @@ class Part:
         pts = [(p[0] * radius * scale[0], p[1] * radius * scale[1], p[2] * radius * scale[2]) for p in pts]
         return self.solid([self._place(p, centre, transform) for p in pts], faces, colour, tint)
 
-    def ring(self, centre, outer, inner, depth, colour, segments=16, axis='z', tint=False):
-        """A flat ring (a door's rim): made of small boxes-like prisms, each convex."""
+    def ring(self, centre, outer, inner, depth, colour, segments=16, axis='z', tint=False, front_only=False):
+        """A flat ring (a door's rim): made of small boxes-like prisms, each convex. front_only
+        keeps the face towards -axis (+y for an upright axis) and the outer rim: a ring on a
+        front panel shows nothing else."""
+        if front_only:
+            return self._front_ring(centre, outer, inner, depth, colour, segments, axis, tint)
         for s in range(segments):
             a0 = 2 * math.pi * s / segments
             a1 = 2 * math.pi * (s + 1) / segments
@@ -191,6 +282,21 @@ class Part:
                     pts.append(add(p, centre))
             faces = [(0, 1, 2, 3), (4, 5, 6, 7), (0, 1, 5, 4), (1, 2, 6, 5), (2, 3, 7, 6), (3, 0, 4, 7)]
             self.solid(pts, faces, colour, tint)
+        return self
+
+    def _front_ring(self, centre, outer, inner, depth, colour, segments, axis, tint):
+        def at(r, a, d):
+            u, v = r * math.cos(a), r * math.sin(a)
+            return add({'z': (u, v, d), 'x': (d, v, u), 'y': (u, d, v)}[axis], centre)
+        front = depth / 2 if axis == 'y' else -depth / 2
+        col = rgb(colour)
+        for s in range(segments):
+            a0 = 2 * math.pi * (s + 0.5) / segments
+            a1 = 2 * math.pi * (s + 1.5) / segments
+            face = [at(inner, a0, front), at(outer, a0, front), at(outer, a1, front), at(inner, a1, front)]
+            self._solid(face, [(0, 1, 2, 3)], col, tint, at(0, 0, -front), raw=True)
+            rim = [at(outer, a0, front), at(outer, a0, -front), at(outer, a1, -front), at(outer, a1, front)]
+            self._solid(rim, [(0, 1, 2, 3)], col, tint, at(0, 0, 0), raw=True)
         return self
 
     @staticmethod
