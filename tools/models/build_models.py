@@ -640,7 +640,8 @@ def wall():
 def plant():
     m = Model('Plant')
     p = m.part('Plant')
-    p.cylinder((0, 0.2, 0), 0.2, 0.4, '#E76F51', segments=6, top_radius=0.25, ends='+', cap_colour='#5C4033')
+    p.cylinder((0, 0.2, 0), 0.2, 0.4, '#E76F51', segments=6, top_radius=0.25, ends='+')
+    p.polygon((0, 0.401, 0), 0.21, 6, '#5C4033', turn=30)                  # soil inside the rim
     for i, (a, tilt, h) in enumerate(((0, 20, 0.7), (72, 30, 0.6), (144, 25, 0.75), (216, 35, 0.55), (288, 22, 0.65))):
         def leaf(q, a=a, tilt=tilt):
             return rot_y(rot_z(q, tilt), a)
