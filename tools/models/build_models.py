@@ -9,6 +9,11 @@ names them. Units are metres in the game's frame: origin on the floor under the 
 pivot, +y up, machine fronts at -z, characters facing +z. Sizes follow the solids the prefabs
 already had, so a model sits where its box was. The .glb files are committed: building and
 testing never run this.
+
+What a model costs: the renderer draws each part in chunks of ten triangles (one box without
+its underside) and casts the part's shadow from the first chunk alone. So a part opens with
+its closed main solid, details are flat panels on its faces, and `model_stats.py` shows the
+cost of every model (and compares two folders) after a change.
 """
 import math
 import os
@@ -640,7 +645,8 @@ def wall():
 def plant():
     m = Model('Plant')
     p = m.part('Plant')
-    p.cylinder((0, 0.2, 0), 0.2, 0.4, '#E76F51', segments=6, top_radius=0.25, ends='+', cap_colour='#5C4033')
+    p.cylinder((0, 0.2, 0), 0.2, 0.4, '#E76F51', segments=6, top_radius=0.25, ends='+')
+    p.polygon((0, 0.401, 0), 0.21, 6, '#5C4033', turn=30)                  # soil inside the rim
     for i, (a, tilt, h) in enumerate(((0, 20, 0.7), (72, 30, 0.6), (144, 25, 0.75), (216, 35, 0.55), (288, 22, 0.65))):
         def leaf(q, a=a, tilt=tilt):
             return rot_y(rot_z(q, tilt), a)
