@@ -92,7 +92,8 @@ class Image : public Component {
 
   // Resource path of the picture ("UI/DemandIcon/CleanShoes"); empty shows no picture.
   const std::string& sprite() const { return _sprite; }
-  void SetSprite(std::string path) { _sprite = std::move(path); }
+  // Assigned in place: a picture set again and again (a customer's demand icon) keeps its room.
+  void SetSprite(std::string_view path) { _sprite.assign(path); }
   float fillAmount() const { return _fillAmount; }
   // [Limits: 0..1]; clamped. A value that is not a number (a 0/0 progress) reads as 0.
   void SetFillAmount(float amount);

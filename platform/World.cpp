@@ -160,6 +160,12 @@ void World::EndBuild() {
     return oa != ob ? oa < ob : a->_sequence < b->_sequence;
   });
   for (Component* c : pending) Awaken(c);
+  // The buffer goes back for the next build (unless a build inside a hook holds one), so
+  // building in steady play allocates nothing.
+  if (_pendingAwake.empty()) {
+    pending.clear();
+    _pendingAwake.swap(pending);
+  }
 }
 
 void World::OnActivation(GameObject* o, bool nowActive) {

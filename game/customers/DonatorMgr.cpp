@@ -24,10 +24,23 @@ bool DonatorMgr::TryCreateNewDonator() {
   return CreateDonator(count) != nullptr;
 }
 
+namespace {
+// As strings once, so a lookup by path makes none.
+const std::array<std::string, DonatorMgr::kTemplatePaths.size()>& Paths() {
+  static const std::array<std::string, DonatorMgr::kTemplatePaths.size()> paths = {
+      DonatorMgr::kTemplatePaths[0], DonatorMgr::kTemplatePaths[1], DonatorMgr::kTemplatePaths[2],
+      DonatorMgr::kTemplatePaths[3]};
+  return paths;
+}
+}  // namespace
+
+void DonatorMgr::WarmCopies() {
+  for (const std::string& path : Paths()) TemplateCopies::Instance().Warm(path, 1);
+}
+
 Donator* DonatorMgr::CreateDonator(int carryCount) {
   World& world = World::Current();
-  static const std::array<std::string, kTemplatePaths.size()> paths = {kTemplatePaths[0], kTemplatePaths[1],
-                                                                       kTemplatePaths[2], kTemplatePaths[3]};
+  const auto& paths = Paths();
   const std::string& path = paths[static_cast<size_t>(world.random().Range(0, static_cast<int>(paths.size())))];
   GameMgr* mgr = GameMgr::Current();
   GameObject* start = mgr ? mgr->_CustomerStartRoot.Get() : nullptr;

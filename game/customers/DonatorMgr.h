@@ -19,6 +19,8 @@ class DonatorMgr {
   // A donor from a random template at the customer start point, sent on its way; null (logged)
   // when no template or no start point is there.
   static Donator* CreateDonator(int carryCount);
+  // One spare copy of each donor template (a donor comes at most once a minute), at start-up.
+  static void WarmCopies();
 };
 
 }  // namespace suds

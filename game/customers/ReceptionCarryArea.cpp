@@ -79,10 +79,9 @@ void ReceptionCarryArea::OnTriggerStay(Collider* other) {
   if (!carrier || !reception) return;
   const int held = Carrys().Count();
   if (held >= reception->Maxput || !carrier->CheckCarry(Type)) return;
-  std::vector<CarryItem*> list;
-  carrier->TryGiveCarry(list, Type, reception->Maxput - held, true, false);
+  carrier->TryGiveCarry(_handed, Type, reception->Maxput - held, true, false);
   _carrys.SetAnchor(CarryRoot.Get(), gameObject());
-  for (CarryItem* item : list) _carrys.GlideIn(item, world().tweens());
+  for (CarryItem* item : _handed) _carrys.GlideIn(item, world().tweens());
 }
 
 void ReceptionCarryArea::OnTriggerExit(Collider* /*other*/) { _player = nullptr; }

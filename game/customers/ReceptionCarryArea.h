@@ -48,6 +48,7 @@ class ReceptionCarryArea : public Component, public ItemHolder {
   Ref<Reception> _reception;
   ItemStack _carrys;
   Ref<Role> _player;
+  std::vector<CarryItem*> _handed;  // one hand-over's items, kept so taking allocates once
 };
 
 }  // namespace suds

@@ -1,10 +1,12 @@
 #include "customers/ShopperMgr.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "shop/GameMgr.h"
 #include "core/ObjectPools.h"
 #include "customers/Customer.h"
+#include "customers/DonatorMgr.h"
 #include "customers/Reception.h"
 #include "data/EnumFields.h"
 #include "machines/MachineCell.h"
@@ -51,6 +53,25 @@ void ShopperMgr::InitData(const OrderedMap<int, ShopperDataCell>& cells, GameObj
   _activeShopperType.clear();
   _activeShopperGroupIds.clear();
   UpdateShoppers();
+  WarmCopies();
+}
+
+void ShopperMgr::WarmCopies() {
+  std::map<int, std::set<std::string>> paths;  // templates the active rows use, by area
+  for (int id : _activeShopper)
+    if (const ShopperDataCell* row = shopperdatas.Find(id))
+      paths[row->AreaId].insert(row->ModelPaths.begin(), row->ModelPaths.end());
+  std::map<std::string, int> spares;
+  for (const auto& [area, used] : paths) {
+    const auto cap = _maxShoppers.find(area);
+    if (cap == _maxShoppers.end() || used.empty()) continue;
+    // The area's cap shared among its templates, and one more each for a customer walking out.
+    const int each = static_cast<int>(std::ceil(cap->second / static_cast<float>(used.size()))) + 1;
+    for (const std::string& path : used) spares[path] += each;
+  }
+  TemplateCopies& copies = TemplateCopies::Instance();
+  for (const auto& [path, count] : spares) copies.Warm(path, count);
+  DonatorMgr::WarmCopies();
 }
 
 void ShopperMgr::UpdateCreateData(float maxShopper, float shopperFrequency, int areaId) {
@@ -176,11 +197,8 @@ void ShopperMgr::CreateNewCustomer(CarryType type, int areaId) {
 }
 
 const ShopperDataCell* ShopperMgr::GetRandomShopperDataByTypeAndGroup(CarryType carryType, int groupId) {
-  struct Weighed {
-    const ShopperDataCell* row;
-    int total;
-  };
-  std::vector<Weighed> entries;
+  std::vector<Weighed>& entries = _weighed;
+  entries.clear();
   int total = 0;
   for (int id : _activeShopper) {
     const ShopperDataCell* row = shopperdatas.Find(id);

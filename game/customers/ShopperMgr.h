@@ -14,6 +14,11 @@
 //   counter and f the area's frequency (0.2 s for sheets and carpets, 1 s with no frequency).
 //   A served customer stays first in its queue for one second; then the queue moves up.
 //
+// [SECTION] Copies. Customers leave as spare copies of their templates (core/ObjectPools.h,
+//   TemplateCopies) and come back as new ones. InitData warms them for the shop as loaded: per
+//   area, its cap shared among the templates its unlocked rows use, plus one each for a customer
+//   walking out; one of each donor template. Busier moments add spares as they come.
+//
 // [SECTION] Bad content. A cycle that finds no row with a positive weight, a row with no model
 //   path, a path that names no template, or a template without a Customer creates nothing (one
 //   log line per kind of problem and row) and the routine goes on waiting as usual.
@@ -102,6 +107,8 @@ class ShopperMgr {
   void SendToSlots(ShopperGroup& group);
   static glm::vec3 SlotPos(const ShopperGroup& group, size_t index);
   void WarnOnce(const std::string& problem);
+  // Spare copies for the customers the active rows and area caps allow at once.
+  void WarmCopies();
 
   OrderedMap<int, ShopperDataCell> shopperdatas;
   OrderedMap<CarryType, glm::vec3> _queuePoses;
@@ -118,6 +125,11 @@ class ShopperMgr {
   int _servedCount = 0;
   int _unlockCount = 0;
   std::set<std::string> _warned;
+  struct Weighed {
+    const ShopperDataCell* row;
+    int total;
+  };
+  std::vector<Weighed> _weighed;  // scratch of the weighted draw
 };
 
 }  // namespace suds

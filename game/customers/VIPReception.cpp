@@ -58,7 +58,7 @@ void VIPReception::OnTriggerStay(Collider* other) {
   PlayerController* player = other->gameObject()->GetComponentInParent<PlayerController>();
   CustomerVIP* vip = _vip.Get();
   const int wanted = vip ? vip->CarryWanted() : 0;
-  std::vector<CarryItem*> items;
+  std::vector<CarryItem*>& items = _handed;
   if (player && wanted > 0 && player->TryGiveCarry(items, vip->GetRealDemand(), wanted, true, false)) {
     if (!vip->TryGetClothes(items)) {
       // Not what the VIP wants after all: back to the player rather than left on the counter.

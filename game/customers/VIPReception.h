@@ -71,6 +71,7 @@ class VIPReception : public MachineCell {
   MoneyPile _moneyObjs;
   Ref<CustomerVIP> _vip;
   ItemStack _cacheItems;
+  std::vector<CarryItem*> _handed;  // one hand-over's items, kept so serving allocates once
 };
 
 }  // namespace suds

@@ -118,8 +118,7 @@ void DryMachine::StateChange(MachineState state) {
 void DryMachine::OnRoleStay(Role* role) {
   const int wanted = Maxput - clothesInWash;
   if (wanted <= 0 || !role) return;
-  std::vector<CarryItem*> items;
-  if (role->TryGiveCarry(items, putType, wanted, true, false)) PushCarryIntoMachine(items);
+  if (role->TryGiveCarry(_handed, putType, wanted, true, false)) PushCarryIntoMachine(_handed);
 }
 
 void DryMachine::PushCarryIntoMachine(const std::vector<CarryItem*>& items) {

@@ -94,6 +94,7 @@ class DryMachine : public MachineCell, public ItemHolder {
   Ref<GameObject> _Root_Clothes;     // content: base of the output stack; put and out position
   Ref<GameObject> _Washing_Clothes;  // content: where loaded items wait during the wash
   float _workeTime = 0;              // from the config at LoadData, by Type
+  std::vector<CarryItem*> _handed;   // one hand-over's items, kept so loading allocates once
 };
 
 }  // namespace suds

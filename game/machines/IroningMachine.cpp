@@ -127,7 +127,7 @@ void IroningMachine::StateChange(MachineState machineState) {
 void IroningMachine::GetClothes(Role* player) {
   const int wanted = Maxput - (PutCells.Count() + PutCells.Arriving());
   if (wanted <= 0 || !player) return;
-  std::vector<CarryItem*> items;
+  std::vector<CarryItem*>& items = _handed;
   if (!player->TryGiveCarry(items, PutType, wanted, true, true)) return;
   ItemStack::Glide glide;
   glide.seconds = kPutGlideSeconds;

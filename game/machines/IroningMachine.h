@@ -105,6 +105,7 @@ class IroningMachine : public MachineCell, public ItemHolder {
   Ref<GameObject> _WashingProgress;   // content: holder of the progress image, shown while working
   Ref<GameObject> _Iron;              // content, optional: the iron prop of an ironing bench
   MachineState _shownState = MachineState::Idle;  // the state the looks were last set for
+  std::vector<CarryItem*> _handed;  // one hand-over's items, kept so bringing allocates once
 };
 
 // Registers the bench classes (IroningMachine, its two areas, the bench Worker) with a prefab and
