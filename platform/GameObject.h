@@ -106,6 +106,7 @@ class GameObject : public Trackable {
   bool _activeSelf = true;
   bool _activeInHierarchy = true;
   bool _destroyed = false;
+  bool _parked = false;  // a recycled copy waiting for World::Revive: reads as destroyed meanwhile
   long _sequence = 0;
 };
 

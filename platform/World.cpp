@@ -70,12 +70,17 @@ void World::Recycle(GameObject* object, GameObject* holder) {
 }
 
 bool World::Revive(GameObject* object, GameObject* parent) {
-  if (!object || object->_destroyed || !object->_parent || object->_parent->_activeInHierarchy) return false;
+  if (!object || !object->_parked || (parent && parent->_destroyed)) return false;
   BuildScope scope(*this);
   _reviving.clear();
   CollectSubtree(object, _reviving);
   for (GameObject* o : _reviving) {
+    o->_destroyed = false;
+    o->_parked = false;
     o->_sequence = ++_sequence;
+    for (auto& c : o->_components) c->_destroyed = false;
+  }
+  for (GameObject* o : _reviving) {
     for (size_t i = 0; i < o->_components.size(); ++i) {
       Component* c = o->_components[i].get();
       c->OnRecycled();
@@ -353,19 +358,19 @@ void World::FlushDestroyed() {
   std::erase_if(_toStart, [](const Component* c) { return c->_destroyed; });
   for (const Parking& p : _parking) Park(p.root, p.holder.Get());
   _parking.clear();
-  std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_destroyed; });
+  std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_destroyed && !o->_parked; });
   _graveyard.clear();
 }
 
-// A recycled tree becomes a copy that never woke, waiting under its holder.
+// A recycled tree becomes a copy that never woke, waiting under its holder. It still reads as
+// destroyed, so scene walks and lookups pass it by as they pass a destroyed object.
 void World::Park(GameObject* root, GameObject* holder) {
   _dying.clear();
   CollectSubtree(root, _dying);
   for (GameObject* o : _dying) {
-    o->_destroyed = false;
+    o->_parked = true;
     o->RenewToken();
     for (auto& c : o->_components) {
-      c->_destroyed = false;
       c->_awoken = false;
       c->_started = false;
       c->_enabledCalled = false;
@@ -379,6 +384,7 @@ void World::Park(GameObject* root, GameObject* holder) {
 }
 
 void World::FreeObject(GameObject* o, bool keep) {
+  o->_parked = false;  // a spare freed with its holder goes for good
   _scheduler.StopOwnedBy(o);
   for (auto& c : o->_components) {
     if (c->_enabledCalled) {

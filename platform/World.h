@@ -64,7 +64,8 @@ class World {
   void Recycle(GameObject* object, GameObject* holder);
   // Brings a parked copy back under `parent` as a new object would come: every component
   // re-attached in tree order (OnRecycled first, so it returns to its template state), woken
-  // together, starting on the next frame. [in] object: parked by Recycle (false otherwise).
+  // together, starting on the next frame. While parked it reads as destroyed (scene walks and
+  // lookups pass it by). [in] object: parked by Recycle (false otherwise, and nothing happens).
   bool Revive(GameObject* object, GameObject* parent);
   // First object with that name in the scene (active or not), depth first from the roots.
   GameObject* Find(std::string_view name) const;
