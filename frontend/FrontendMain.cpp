@@ -176,7 +176,9 @@ class WindowLoop {
 };
 
 int RunWindow(Game& game, const WindowOptions& options) {
-  std::unique_ptr<Window> window = Window::Open(options);
+  WindowOptions withContent = options;
+  withContent.contentDir = game.resources().contentDir();
+  std::unique_ptr<Window> window = Window::Open(withContent);
   if (!window) return 1;
 #ifdef __EMSCRIPTEN__
   // The page lives until its tab closes: the loop is never deleted, and this call never returns.
@@ -200,6 +202,7 @@ Picture RenderScreenshot(Game& game, const ScreenshotOptions& options, FrameStat
   wo.audio = false;
   wo.width = options.width;
   wo.height = options.height;
+  wo.contentDir = game.resources().contentDir();
   std::unique_ptr<Window> window = Window::Open(wo);
   if (!window) return {};
   FrameRenderer renderer;
