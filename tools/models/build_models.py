@@ -9,6 +9,11 @@ names them. Units are metres in the game's frame: origin on the floor under the 
 pivot, +y up, machine fronts at -z, characters facing +z. Sizes follow the solids the prefabs
 already had, so a model sits where its box was. The .glb files are committed: building and
 testing never run this.
+
+What a model costs: the renderer draws each part in chunks of ten triangles (one box without
+its underside) and casts the part's shadow from the first chunk alone. So a part opens with
+its closed main solid, details are flat panels on its faces, and `model_stats.py` shows the
+cost of every model (and compares two folders) after a change.
 """
 import math
 import os

@@ -7,15 +7,29 @@
 
 Per model: triangles, nodes, instances (the renderer cuts each node's vertices into chunks and
 draws each chunk as one instance), vertices shaded (every chunk is shaded whole, used or not)
-and shadow vertices (only each node's first chunk casts). The chunk sizes follow ModelBatch.h;
-keep them in step when it changes.
+and shadow vertices (only each node's first chunk casts). The chunk sizes are read from
+frontend/ModelBatch.h, so the figures follow the renderer.
 """
 import json
 import os
+import re
 import struct
 import sys
 
-SMALL, LARGE = 30, 480
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def chunk_sizes():
+    """kSmallChunk and kLargeChunk as the renderer declares them (30 and 480 when unreadable)."""
+    try:
+        with open(os.path.join(HERE, '..', '..', 'frontend', 'ModelBatch.h')) as f:
+            text = f.read()
+        return tuple(int(re.search(r'k%sChunk\s*=\s*(\d+)' % n, text).group(1)) for n in ('Small', 'Large'))
+    except (OSError, AttributeError):
+        return 30, 480
+
+
+SMALL, LARGE = chunk_sizes()
 
 
 def read_nodes(path):
@@ -65,7 +79,7 @@ def folder_stats(folder):
 
 
 def main(argv):
-    here = os.path.join(os.path.dirname(__file__), '..', '..', 'content', 'models')
+    here = os.path.join(HERE, '..', '..', 'content', 'models')
     folders = argv[1:3] or [here]
     tables = [folder_stats(f) for f in folders]
     keys = ('tris', 'instances', 'shaded', 'shadow')
