@@ -164,6 +164,8 @@ void Window::SetFullscreen(bool on) {
   SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
 bool Window::ProcessUiEvent(const SDL_Event& e) {
   if (!_uiReady) {  // ImGui starts with the first UI frame, which hears these first
     _earlyEvents.push_back(e);

@@ -51,6 +51,7 @@ class Window {
   float uiScale() const;
 
   void SetFullscreen(bool on);
+  bool fullscreen() const;
   // Hands the event to ImGui; true when ImGui wants the pointer now.
   bool ProcessUiEvent(const SDL_Event& e);
   // Starts an ImGui frame (rebuilding the font when the scale changed).
