@@ -63,6 +63,9 @@ class Component : public Trackable {
   virtual void OnTriggerEnter(Collider* /*other*/) {}
   virtual void OnTriggerStay(Collider* /*other*/) {}
   virtual void OnTriggerExit(Collider* /*other*/) {}
+  // A recycled copy comes back (World::Revive), before it wakes again: return every value the
+  // component changed in play to what a fresh copy of its template has. Capacity may be kept.
+  virtual void OnRecycled() {}
   // A method called by name (animator events, GameObject::SendMessage). True if handled.
   virtual bool OnMessage(const std::string& /*method*/) { return false; }
 
@@ -89,6 +92,8 @@ class Component : public Trackable {
   void SetEnabled(bool enabled);
   // Active and enabled, on an object active in the hierarchy, and not destroyed.
   bool isActiveAndEnabled() const;
+  // Destroyed: lookups such as GameObject::GetComponent no longer find it.
+  bool destroyed() const { return _destroyed; }
   // Awoken and active: the component receives hooks and trigger events.
   bool receivesHooks() const { return _awoken && isActiveAndEnabled(); }
 
