@@ -72,12 +72,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   w->_atlas = std::make_unique<ImFontAtlas>();
   w->_firstAtlas.scale = HudLayout::Scale(width, height);
   w->_firstAtlas.icons.dir = options.contentDir;
-  auto build = [first = &w->_firstAtlas, atlas = w->_atlas.get()] {
+  const auto build = [first = &w->_firstAtlas, atlas = w->_atlas.get()] {
     first->built = FillFontAtlas(*atlas, first->scale, first->icons.dir.empty() ? nullptr : &first->icons,
                                  first->icons.dir);
   };
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  build();  // the web build has no threads: std::thread would abort the page
+#ifdef __EMSCRIPTEN__
+  build();  // the web build has no threads
 #else
   w->_fontBuild = std::thread(build);
 #endif
