@@ -121,11 +121,16 @@ export async function openBusyShop(browser, url, dir) {
   const { page } = await openGame(context, url);
   const file = join(dir, 'busy.txt');
   execFileSync(sudsBinary, ['save', 'write', file], { input: JSON.stringify(richRecord(dir, 1000000, true)) });
-  const bytes = [...readFileSync(file)];
-  await Promise.all([page.waitForEvent('load'), page.evaluate((b) => Module.sudsImportSave(new Uint8Array(b)), bytes)]);
-  await waitForFrames(page, 2);
+  await importSave(page, [...readFileSync(file)]);
   await page.evaluate(() => Module.sudsAutoplay(120));
   return page;
+}
+
+// Hands `bytes` (a save file) to the page as a picked file, waits for the reload into it and its
+// first frames. The call is not awaited in the page: the reload may end it before it answers.
+export async function importSave(page, bytes) {
+  await Promise.all([page.waitForEvent('load'), page.evaluate((b) => { Module.sudsImportSave(new Uint8Array(b)); }, bytes)]);
+  await waitForFrames(page, 2);
 }
 
 // The game's frames per second over the next `ms` of the page's clock.

@@ -32,10 +32,12 @@ function processTree(root) {
 
 function processKind(pid) {
   try {
-    const args = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0');
+    // Chromium rewrites its children's command lines as one string, spaces between the words.
+    const args = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/);
     const type = args.find((a) => a.startsWith('--type='));
     const sub = args.find((a) => a.startsWith('--utility-sub-type='));
-    return type ? type.slice(7) + (sub ? ':' + sub.slice(19).replace(/^.*\./, '') : '') : 'browser';
+    if (type) return type.slice(7) + (sub ? ':' + sub.slice(19).replace(/^.*\./, '') : '');
+    return args[0].includes('chrom') ? 'browser' : args.slice(0, 2).join(' ').replace(/^.*\//, '');
   } catch {
     return '?';
   }
@@ -90,7 +92,7 @@ const server = await serve();
 const browser = await launch();
 try {
   const page = await openBusyShop(browser, server.url, scratch);
-  const root = browser.process().pid;
+  const root = process.pid;  // Chromium runs as this script's child
 
   const before = cpuTicks(root);
   const t0 = Date.now();

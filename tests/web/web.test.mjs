@@ -11,8 +11,8 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  colourCount, compressedSizes, decodePng, framesPerSecond, haveBuild, launch, openBusyShop, openGame, phone,
-  richRecord, serve, state, sudsBinary, touchDrag, touchTap, waitForFrames,
+  colourCount, compressedSizes, decodePng, framesPerSecond, haveBuild, importSave, launch, openBusyShop, openGame,
+  phone, richRecord, serve, state, sudsBinary, touchDrag, touchTap, waitForFrames,
 } from './harness.mjs';
 
 const scratch = mkdtempSync(join(tmpdir(), 'suds-web-test-'));
@@ -190,8 +190,7 @@ describe('the save', () => {
     assert.equal(refused, false);
     assert.equal((await state(page)).money, 20);
 
-    await Promise.all([page.waitForEvent('load'), page.evaluate((b) => Module.sudsImportSave(new Uint8Array(b)), bytes)]);
-    await waitForFrames(page, 2);
+    await importSave(page, bytes);
     assert.equal((await state(page)).money, 4321);
     await context.close();
   });
