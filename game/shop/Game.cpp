@@ -228,6 +228,7 @@ bool Game::Start() {
   settings.ContentFolder = ContentFolderOf(_options.contentDir);
   settings.Seed = _options.seed;
   settings.SavesOffTheFrame = _options.savesOffTheFrame;
+  settings.Unseen = _options.unseen;
   BindResources();
 
   std::shared_ptr<const GameTables> tables = _options.checkedTables;
