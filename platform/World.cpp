@@ -77,6 +77,7 @@ bool World::Revive(GameObject* object, GameObject* parent) {
     o->_parked = false;
     o->_sequence = ++_sequence;
     for (auto& c : o->_components) c->_destroyed = false;
+    o->SyncComponentsLive();
   }
   for (GameObject* o : _reviving) {
     for (size_t i = 0; i < o->_components.size(); ++i) {
