@@ -87,6 +87,7 @@ int RunHeadless(const std::vector<std::string>& args) {
     std::printf("{\"seconds\": %.2f, \"money\": %d, \"activeMachines\": %d}\n", seconds, save.Money,
                 save.ActiveMachineIds.Count());
   }
+  std::fflush(stdout);  // out before the close, which writes the save: whoever reads it need not wait
   game.Shutdown();
   return status;
 }

@@ -4,13 +4,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
+#include <memory>
 #include <optional>
 
 #include "Autoplay.h"
 #include "CommandLine.h"
+#include "core/GameSettings.h"
 #include "shop/Game.h"
 #include "frontend/FrontendMain.h"
 #include "platform/Log.h"
+#include "platform/World.h"
 
 namespace suds {
 
@@ -38,12 +42,19 @@ int RunWindowed(const std::vector<std::string>& args) {
     std::fprintf(stderr, "suds: --size wants WIDTHxHEIGHT, not \"%s\"\n", s->c_str());
     return 2;
   }
+  GameSettings where;
+  where.ContentFolder = options.contentDir;
+  window.contentDir = where.ResolvedContentFolder();
   Game game(options);
-  if (!game.Start()) {
+  // The content loads while SDL and the GL context start: neither touches the other's state.
+  std::future<bool> started = std::async(std::launch::async, [&game] { return game.Start(); });
+  std::unique_ptr<Window> opened = Window::Open(window);
+  if (!started.get()) {
     std::fputs(game.report().Text().c_str(), stderr);
     return 1;
   }
-  const int rc = RunWindow(game, window);
+  game.world().MakeCurrent();
+  const int rc = RunWindow(game, std::move(opened));
   game.Shutdown();
   return rc;
 }

@@ -6,7 +6,7 @@
 
 #include "SaveTool.h"
 #ifdef SUDS_HAS_FRONTEND
-#include "WindowCommands.h"
+#include "WindowModule.h"
 #endif
 #include "Commands.h"
 #include "Version.h"
@@ -56,12 +56,12 @@ int main(int argc, char** argv) {
 #ifdef SUDS_HAS_FRONTEND
   // A screenshot needs no display, so it goes first, with --headless as without.
   for (const auto& a : args)
-    if (a == "--screenshot") return suds::RunScreenshot(args);
+    if (a == "--screenshot") return suds::RunWindowCommand(suds::WindowCommand::Screenshot, args);
 #endif
   for (const auto& a : args)
     if (a == "--headless") return suds::RunHeadless(args);
 #ifdef SUDS_HAS_FRONTEND
-  return suds::RunWindowed(args);
+  return suds::RunWindowCommand(suds::WindowCommand::Windowed, args);
 #endif
   std::fputs(kUsage, stderr);
   return 2;

@@ -195,7 +195,9 @@ BENCHMARK(BM_WindowMemory)->Iterations(1)->Unit(benchmark::kSecond);
 // Window start: opening the window, building the renderer (shaders, every model, the shadow
 // map) and drawing the first frame of the started shop, finished with glFinish, with no shader
 // cache (as on a player's first start; Mesa's drivers read these at context creation). The
-// target is <= 150 ms.
+// target is <= 150 ms. On a loaded machine the wall time waits for cores; main_cpu_ms (the
+// starting thread's own, the driver's compiles included) and all_cpu_ms (every thread's) follow
+// it less.
 void BM_WindowStart(benchmark::State& state) {
   const fs::path dataDir = fs::temp_directory_path() / ("suds_start_bench_" + std::to_string(::getpid()));
   fs::create_directories(dataDir);
@@ -210,12 +212,14 @@ void BM_WindowStart(benchmark::State& state) {
     }
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     PlayerSettings settings;
-    std::vector<double> ms;
+    std::vector<double> ms, cpu, all;
     for (auto _ : state) {
       const auto t0 = std::chrono::steady_clock::now();
+      const double c0 = CpuMs(CLOCK_THREAD_CPUTIME_ID), p0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
       WindowOptions wo;
       wo.offscreen = true;
       wo.audio = false;
+      wo.contentDir = game.resources().contentDir();
       std::unique_ptr<Window> window = Window::Open(wo);
       if (!window) {
         state.SkipWithError("no offscreen context");
@@ -226,9 +230,13 @@ void BM_WindowStart(benchmark::State& state) {
       renderer.Render(*window, game.world(), settings);
       glFinish();
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      cpu.push_back(CpuMs(CLOCK_THREAD_CPUTIME_ID) - c0);
+      all.push_back(CpuMs(CLOCK_PROCESS_CPUTIME_ID) - p0);
     }
     unsetenv("MESA_SHADER_CACHE_DISABLE");
     state.counters["median_ms"] = Median(ms);
+    state.counters["main_cpu_ms"] = Median(cpu);
+    state.counters["all_cpu_ms"] = Median(all);
     game.Shutdown();
   }
   fs::remove_all(dataDir);

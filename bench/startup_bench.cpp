@@ -5,11 +5,12 @@
 //
 //   build/rel/bench/startup_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
-// Each iteration starts this program again as a child (posix_spawn), which builds the game,
-// ticks one frame (and, windowed, opens the window, builds the renderer and draws that frame,
-// finished with glFinish), then tells the parent; the time is from the spawn to that word, so
-// it includes loading the program. The child then leaves without closing the game. Targets:
-// headless <= 50 ms, windowed <= 150 ms.
+// Each iteration spawns a process (posix_spawn) and times it to its first line of output, so the
+// time includes loading the program and its libraries. Headless, the process is the game's own
+// command, `suds --headless --seconds 0.017` (one frame), whose line is its result after that
+// frame. Windowed, it is this program again as a child, which builds the game, opens the window,
+// builds the renderer and draws the first frame (finished with glFinish), then writes its line and
+// leaves without closing the game. Targets: headless <= 50 ms, windowed <= 150 ms.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -41,15 +43,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kChildFlag = "--startup-child";
-constexpr char kFirstFrame = 'F';
+constexpr const char* kOneFrame = "0.017";  // seconds: the headless command rounds it to one frame
 
 // [SECTION] The child: one start to the first frame
 
-bool FirstFrame(Game& game, bool windowed) {
-  if (!windowed) {
-    game.Tick();
-    return true;
-  }
+bool FirstFrame(Game& game) {
 #ifdef SUDS_STARTUP_WINDOW
   WindowOptions wo;
   wo.offscreen = true;
@@ -67,24 +65,43 @@ bool FirstFrame(Game& game, bool windowed) {
   window->Swap();
   return true;
 #else
+  (void)game;
   return false;
 #endif
 }
 
-int RunChild(const std::string& mode, const fs::path& dataDir) {
+int RunWindowedChild(const fs::path& dataDir) {
   Log::SetMinLevel(LogLevel::Error);
   GameOptions options;
   options.dataDir = dataDir;
   options.savesOffTheFrame = true;  // as the app runs
   Game game(options);
-  if (!game.Start() || !FirstFrame(game, mode == "windowed")) return 1;
-  if (::write(STDOUT_FILENO, &kFirstFrame, 1) != 1) return 1;
+  if (!game.Start() || !FirstFrame(game)) return 1;
+  static const char kLine[] = "first frame\n";
+  if (::write(STDOUT_FILENO, kLine, sizeof kLine - 1) != static_cast<ssize_t>(sizeof kLine - 1)) return 1;
   std::_Exit(0);  // closing the game is not start-up
 }
 
 // [SECTION] The parent: spawn, wait for the first frame
 
-// Milliseconds from the spawn to the child's first frame; negative when the child failed.
+// The command line of one start in `mode`.
+std::vector<std::string> StartCommand(const std::string& mode, const fs::path& dataDir) {
+  if (mode == "headless") return {SUDS_APP, "--headless", "--seconds", kOneFrame, "--data-dir", dataDir.string()};
+  return {fs::read_symlink("/proc/self/exe").string(), kChildFlag, dataDir.string()};
+}
+
+// Reads until the end of the first line; false at the end of the output or an error first.
+bool ReadFirstLine(int fd) {
+  char buffer[256];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    if (std::memchr(buffer, '\n', static_cast<size_t>(n))) return true;
+  }
+}
+
+// Milliseconds from the spawn to the child's first line of output (after its first frame);
+// negative when the child failed.
 double SpawnToFirstFrame(const std::string& mode, const fs::path& dataDir) {
   int out[2];
   if (::pipe(out) != 0) return -1;
@@ -92,21 +109,21 @@ double SpawnToFirstFrame(const std::string& mode, const fs::path& dataDir) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::string self = fs::read_symlink("/proc/self/exe").string();
-  std::string flag = kChildFlag, dir = dataDir.string(), m = mode;
-  char* argv[] = {self.data(), flag.data(), m.data(), dir.data(), nullptr};
+  std::vector<std::string> command = StartCommand(mode, dataDir);
+  std::vector<char*> argv;
+  for (std::string& a : command) argv.push_back(a.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
   const auto t0 = std::chrono::steady_clock::now();
-  const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   ::close(out[1]);
   posix_spawn_file_actions_destroy(&actions);
-  char word = 0;
-  const bool told = spawned == 0 && ::read(out[0], &word, 1) == 1 && word == kFirstFrame;
+  const bool told = spawned == 0 && ReadFirstLine(out[0]);
   const auto t1 = std::chrono::steady_clock::now();
-  ::close(out[0]);
+  ::close(out[0]);  // the rest of its output is not wanted
   int status = 0;
   if (spawned == 0) ::waitpid(pid, &status, 0);
-  if (!told) return -1;
+  if (!told || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
   return std::chrono::duration<double, std::milli>(t1 - t0).count();
 }
 
@@ -146,7 +163,7 @@ BENCHMARK(BM_StartWindowed)->Arg(0)->Arg(1)->Iterations(7)->UseManualTime()->Uni
 }  // namespace suds
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], suds::kChildFlag) == 0) return suds::RunChild(argv[2], argv[3]);
+  if (argc == 3 && std::strcmp(argv[1], suds::kChildFlag) == 0) return suds::RunWindowedChild(argv[2]);
   // Every windowed start compiles its shaders as a first start does.
   ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
   benchmark::Initialize(&argc, argv);

@@ -176,17 +176,24 @@ class WindowLoop {
 };
 
 int RunWindow(Game& game, const WindowOptions& options) {
-  std::unique_ptr<Window> window = Window::Open(options);
+  WindowOptions withContent = options;
+  withContent.contentDir = game.resources().contentDir();
+  return RunWindow(game, Window::Open(withContent));
+}
+
+int RunWindow(Game& game, std::unique_ptr<Window> window) {
   if (!window) return 1;
 #ifdef __EMSCRIPTEN__
   // The page lives until its tab closes: the loop is never deleted, and this call never returns.
+  const bool fullscreen = window->fullscreen();
   auto* loop = new WindowLoop(game, std::move(window));
-  loop->settings().fullscreen = options.fullscreen;
+  loop->settings().fullscreen = fullscreen;
   emscripten_set_main_loop_arg([](void* l) { static_cast<WindowLoop*>(l)->Frame(); }, loop, 0, 1);
   return 0;
 #else
+  const bool fullscreen = window->fullscreen();
   WindowLoop loop(game, std::move(window));
-  loop.settings().fullscreen = options.fullscreen;
+  loop.settings().fullscreen = fullscreen;
   while (loop.Frame()) {
   }
   loop.Close();
@@ -200,6 +207,7 @@ Picture RenderScreenshot(Game& game, const ScreenshotOptions& options, FrameStat
   wo.audio = false;
   wo.width = options.width;
   wo.height = options.height;
+  wo.contentDir = game.resources().contentDir();
   std::unique_ptr<Window> window = Window::Open(wo);
   if (!window) return {};
   FrameRenderer renderer;

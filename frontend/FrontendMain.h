@@ -16,6 +16,8 @@ class Game;
 // so a stall (a dragged window, a breakpoint) never jumps the game ahead. 0 on a normal close,
 // 1 when no window could be opened.
 int RunWindow(Game& game, const WindowOptions& options);
+// The same in a window already open (the game's content loads while it opens: RunWindowed).
+int RunWindow(Game& game, std::unique_ptr<Window> window);
 constexpr float kMaxFrameSeconds = 0.1f;
 
 struct ScreenshotOptions {

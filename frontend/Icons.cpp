@@ -27,39 +27,21 @@ constexpr int kGutter = 2;             // edge pixels repeated around each copy:
                                        // filtering reads one beyond the edge
 constexpr int kSmallestCopy = 16;      // pixels on the long side
 
-// A copy's place in the atlas.
-struct AtlasRect {
-  ImVec2 uv0, uv1;
-  int width = 0;  // pixels
-};
+using AtlasRect = IconPack::Placed;
+using Copy = IconPack::Copy;
+using Decoded = IconPack::Decoded;
 
 struct Picture {
   GLuint texture = 0;  // a texture of its own; 0 with no copies: looked for and not found
   std::vector<AtlasRect> copies;  // in the atlas, largest first
 };
 
-// A picture at one size.
-struct Copy {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgba;
-};
-
-struct Decoded {
-  std::string path;          // the game's path
-  std::vector<Copy> copies;  // the file's size, then halved down to kSmallestCopy
-};
-
 struct IconCache {
   Resources* source = nullptr;
   bool enabled = false;
-  // The pictures of one content folder, decoded once.
-  bool decodedTried = false;
-  std::filesystem::path decodedDir;
-  std::vector<Decoded> decoded;
-  // The atlas they were reserved in (one rectangle per copy, in `decoded` order) and copied into.
-  bool reserved = false;
-  std::filesystem::path reservedDir;
-  std::vector<int> rects;
+  // The last content folder packed, and where in `atlas` its pictures went.
+  IconPack pack;
+  bool reserved = false;  // `pack` was reserved in the atlas in use (or it tried and none fit)
   const ImFontAtlas* atlas = nullptr;
   std::unordered_map<std::string, Picture> pictures;
 };
@@ -111,15 +93,6 @@ bool DecodeAll(const std::filesystem::path& root, std::vector<Decoded>& out) {
   }
   if (ec) Log::Warn("icons not packed with the text, drawing them one texture each: %s", ec.message().c_str());
   return !ec;
-}
-
-const std::vector<Decoded>& DecodedPictures(IconCache& c, const std::filesystem::path& content) {
-  if (c.decodedTried && c.decodedDir == content) return c.decoded;
-  c.decoded.clear();
-  c.decodedTried = true;
-  c.decodedDir = content;
-  if (!DecodeAll(content / "sprites", c.decoded)) c.decoded.clear();
-  return c.decoded;
 }
 
 // True when the copies, with their gutters and the atlas's padding, fit in the icons' share.
@@ -208,7 +181,7 @@ void SetIconSource(Resources* resources) {
   c.source = resources;
   // Another content folder holds other pictures: they load again from it (the Window packs them
   // anew, IconAtlasOutOfDate).
-  if (resources && c.reserved && resources->contentDir() != c.reservedDir) {
+  if (resources && c.reserved && resources->contentDir() != c.pack.dir) {
     ForgetPictures(c, true);
     return;
   }
@@ -222,61 +195,93 @@ void EnableIconTextures(bool on) {
   if (!on) {
     ForgetPictures(c, true);  // the decoded pictures stay: the next window packs them again
     c.reserved = false;
-    c.rects.clear();
+    c.pack.rects.clear();
     c.atlas = nullptr;
   }
   c.enabled = on;
 }
 
-void ReserveIconRects(ImFontAtlas& atlas) {
-  IconCache& c = Cache();
-  ForgetPictures(c, false);
-  c.rects.clear();
-  c.atlas = nullptr;
-  c.reserved = c.enabled && c.source;
-  if (!c.reserved) return;
-  c.reservedDir = c.source->contentDir();
-  const std::vector<Decoded>& pics = DecodedPictures(c, c.reservedDir);
-  if (!FitBudget(pics, atlas.TexGlyphPadding)) {
+void ReserveIconPack(ImFontAtlas& atlas, IconPack& pack, const std::filesystem::path& contentDir) {
+  if (!pack.tried || pack.dir != contentDir) {
+    pack.decoded.clear();
+    pack.tried = true;
+    pack.dir = contentDir;
+    if (!DecodeAll(contentDir / "sprites", pack.decoded)) pack.decoded.clear();
+  }
+  pack.rects.clear();
+  pack.placed.clear();
+  if (!FitBudget(pack.decoded, atlas.TexGlyphPadding)) {
     Log::Warn("icons not packed with the text, drawing them one texture each: %zu pictures do not fit %dx%d",
-              pics.size(), kAtlasWidth, kIconBudgetRows);
+              pack.decoded.size(), kAtlasWidth, kIconBudgetRows);
     return;
   }
-  if (pics.empty()) return;
+  if (pack.decoded.empty()) return;
   atlas.TexDesiredWidth = kAtlasWidth;
-  for (const Decoded& d : pics)
+  for (const Decoded& d : pack.decoded)
     for (const Copy& copy : d.copies)
-      c.rects.push_back(atlas.AddCustomRectRegular(copy.width + 2 * kGutter, copy.height + 2 * kGutter));
+      pack.rects.push_back(atlas.AddCustomRectRegular(copy.width + 2 * kGutter, copy.height + 2 * kGutter));
 }
 
-void FillIconRects(ImFontAtlas& atlas) {
-  IconCache& c = Cache();
-  if (c.rects.empty()) return;
+void FillIconPack(ImFontAtlas& atlas, IconPack& pack) {
+  pack.placed.clear();
+  if (pack.rects.empty()) return;
   unsigned char* pixels = nullptr;
   int width = 0, height = 0;
   atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
   if (!pixels) return;
   const float sx = 1.0f / static_cast<float>(width), sy = 1.0f / static_cast<float>(height);
   size_t next = 0;
-  for (const Decoded& d : c.decoded) {
-    Picture p;
+  for (const Decoded& d : pack.decoded) {
+    std::vector<AtlasRect> copies;
     for (const Copy& copy : d.copies) {
-      const ImFontAtlasCustomRect* r = atlas.GetCustomRectByIndex(c.rects[next++]);
+      const ImFontAtlasCustomRect* r = atlas.GetCustomRectByIndex(pack.rects[next++]);
       if (!r->IsPacked()) continue;
       const int x = r->X + kGutter, y = r->Y + kGutter;
       Blit(pixels, width, copy, x, y);
-      p.copies.push_back({{x * sx, y * sy}, {(x + copy.width) * sx, (y + copy.height) * sy}, copy.width});
+      copies.push_back({{x * sx, y * sy}, {(x + copy.width) * sx, (y + copy.height) * sy}, copy.width});
     }
-    if (p.copies.empty()) continue;  // a lookup loads it on its own then
-    Forget(c.pictures[d.path]);
-    c.pictures[d.path] = std::move(p);
+    if (!copies.empty()) pack.placed.emplace_back(d.path, std::move(copies));  // else a lookup loads it on its own
   }
-  c.atlas = &atlas;
+}
+
+bool UseIconPack(const ImFontAtlas& atlas, IconPack&& pack) {
+  IconCache& c = Cache();
+  if (!c.enabled || !c.source || !pack.tried || pack.dir != c.source->contentDir()) return false;
+  ForgetPictures(c, false);
+  c.pack = std::move(pack);
+  c.reserved = true;
+  c.atlas = nullptr;
+  for (auto& [path, copies] : c.pack.placed) {
+    Picture& p = c.pictures[path];
+    Forget(p);
+    p.copies = std::move(copies);
+  }
+  // The atlas holds the pixels now; building it again decodes the files again.
+  c.pack.placed.clear();
+  c.pack.decoded = {};
+  c.pack.tried = false;
+  if (!c.pack.rects.empty()) c.atlas = &atlas;
+  return true;
+}
+
+std::filesystem::path IconSourceFolder() {
+  const IconCache& c = Cache();
+  return c.enabled && c.source ? c.source->contentDir() : std::filesystem::path();
+}
+
+IconPack TakeIconPack() {
+  IconCache& c = Cache();
+  ForgetPictures(c, false);
+  c.atlas = nullptr;
+  c.reserved = false;
+  IconPack pack = std::move(c.pack);
+  c.pack = {};
+  return pack;
 }
 
 bool IconAtlasOutOfDate() {
   const IconCache& c = Cache();
-  return c.enabled && c.source && (!c.reserved || c.reservedDir != c.source->contentDir());
+  return c.enabled && c.source && (!c.reserved || c.pack.dir != c.source->contentDir());
 }
 
 IconImage IconPicture(std::string_view path, float drawnPixels) {

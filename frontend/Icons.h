@@ -5,21 +5,25 @@
 // (tools/icons/render).
 //
 // [SECTION] Loading: every PNG under <content>/sprites is packed into ImGui's font atlas
-//   (ReserveIconRects before the atlas is built, FillIconRects after), so icons and text share one
-//   texture and the HUD draws in a command or two. The atlas has no mip levels (its glyphs are
+//   (ReserveIconPack before the atlas is built, FillIconPack after, then UseIconPack), so icons and
+//   text share one texture and the HUD draws in a command or two. The atlas has no mip levels (its glyphs are
 //   oversampled across the line: mip levels would blur the text), so each picture is packed at its
 //   size and halved down to 16 pixels, and a lookup gives the rectangle of the smallest copy at
 //   least as large as it is drawn; a gutter of repeated edge pixels around each keeps filtering
-//   from reading its neighbours. The pictures are decoded once per content folder; the Window
-//   builds its atlas again when the icon source moves to another folder (IconAtlasOutOfDate). If
+//   from reading its neighbours. The pictures are decoded each time an atlas is built (their
+//   pixels are let go once it holds them); the Window builds its first atlas while it opens, and
+//   again when the scale changes or the icon source moves to another folder (IconAtlasOutOfDate). If
 //   the pictures cannot be packed (a file that cannot be read, too many for a 4096-pixel texture)
 //   one line is logged and each picture gets its own texture from the file Resources finds for the
 //   path, as do paths outside the atlas. Textures exist only while a window's GL context enabled
 //   them (Window::Open): without one (tests with no GL) every lookup is null and callers draw
 //   their plain fallback. A path with no picture, or a file that cannot be read, is logged once and
 //   stays null.
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <imgui.h>
 
@@ -46,12 +50,44 @@ struct IconImage {
 // the width it is drawn at on screen, which picks the copy (0: the largest).
 IconImage IconPicture(std::string_view spritePath, float drawnPixels = 0);
 
-// Before atlas.Build(): claims a rectangle of `atlas` for every picture of the icon source's
-// content folder (none while textures are not enabled or there is no source).
-void ReserveIconRects(ImFontAtlas& atlas);
-// After atlas.Build() and before its pixels are uploaded: copies the pictures into the rectangles
-// ReserveIconRects claimed; from then on they are drawn from the atlas's texture.
-void FillIconRects(ImFontAtlas& atlas);
+// The pictures of one content folder, decoded, and their places in one atlas. The three calls
+// after it touch nothing but their arguments, so an atlas can be built before the window's
+// ImGui starts, on another thread; UseIconPack then hands it to the lookups.
+struct IconPack {
+  struct Copy {  // a picture at one size
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+  };
+  struct Decoded {
+    std::string path;          // the game's path
+    std::vector<Copy> copies;  // the file's size, then halved down to 16 pixels
+  };
+  struct Placed {  // a copy's place in the atlas
+    ImVec2 uv0, uv1;
+    int width = 0;  // pixels
+  };
+  std::filesystem::path dir;  // the content folder
+  bool tried = false;         // `decoded` holds dir's pictures (none if one could not be read)
+  std::vector<Decoded> decoded;
+  std::vector<int> rects;  // claimed in the atlas, one per copy in `decoded` order; empty: none fit
+  std::vector<std::pair<std::string, std::vector<Placed>>> placed;  // by FillIconPack
+};
+// Before atlas.Build(): decodes the pictures of `contentDir` into `pack` (once per folder) and
+// claims their rectangles.
+void ReserveIconPack(ImFontAtlas& atlas, IconPack& pack, const std::filesystem::path& contentDir);
+// After atlas.Build(): copies the pictures into their rectangles.
+void FillIconPack(ImFontAtlas& atlas, IconPack& pack);
+// The lookups draw `pack`'s pictures from `atlas` from now on, and the decoded pixels are let go
+// (the atlas has them). False (and nothing changes) while textures are not enabled or the icon
+// source's folder is not the pack's.
+bool UseIconPack(const ImFontAtlas& atlas, IconPack&& pack);
+
+// The folder whose pictures the atlas should hold: the icon source's, or empty while textures are
+// not enabled or there is no source.
+std::filesystem::path IconSourceFolder();
+// Before the atlas is built anew: the pack in use, to build it with; the lookups forget their
+// places in the old atlas.
+IconPack TakeIconPack();
 // True when the atlas holds no pictures, or those of another folder, than the icon source's.
 bool IconAtlasOutOfDate();
 

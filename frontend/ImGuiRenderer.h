@@ -28,13 +28,16 @@ class ImGuiRenderer {
   // Call Shutdown() first, with the context still current.
   ~ImGuiRenderer() = default;
 
-  // Needs the context current and an ImGui context. False (logged) when the shader does not
-  // build; Render then draws nothing.
+  // Needs the context current (no ImGui context: the window starts ImGui later). False (logged)
+  // when the shader does not build; Render then draws nothing.
   bool Init();
+  // Tells the current ImGui context what this renderer does.
+  static void Attach();
   // Deletes the GL objects and the font texture; the context must be current.
   void Shutdown();
 
-  // Uploads the built atlas's RGBA pixels as the font texture in place of the previous one, and hands its id to the atlas.
+  // Uploads the built atlas's RGBA pixels as the font texture in place of the previous one, hands
+  // its id to the atlas and frees the atlas's pixels.
   void UploadFontAtlas(ImFontAtlas& atlas);
   // Draws one frame into the bound framebuffer. Returns the draw calls made.
   int Render(const ImDrawData& data);

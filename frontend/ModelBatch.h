@@ -5,21 +5,24 @@
 // [SECTION] How
 //   All models' triangles live in one float texture (two texels a vertex: position and packed
 //   colour, normal and tint mask). Each node's triangles are cut into chunks of kSmallChunk or
-//   kLargeChunk vertices; an instance is one chunk placed in the world, and the vertex shader
-//   fetches vertex (chunk start + gl_VertexID), dropping the ids past the chunk's end. So one
-//   instanced draw per chunk size and material covers every model: two or three draws for the
-//   whole shop, and the same two for its shadows. Only GL features WebGL2 has: texelFetch of
-//   an RGBA32F texture, gl_VertexID, instanced arrays.
+//   kLargeChunk vertices; an instance is one chunk placed in the world. The instances of a frame
+//   go into a second float texture (kInstanceTexels a chunk), and a whole list of same-size
+//   chunks is one plain draw of (instances x chunk size) vertices: the vertex shader finds its
+//   instance and its vertex from gl_VertexID alone, dropping the ids past a chunk's end. Software
+//   renderers pay for every instance of an instanced draw, and nothing here is instanced. So
+//   two or three draws cover the whole shop, and the same two its shadows. Only GL features
+//   WebGL2 has: texelFetch of RGBA32F textures and gl_VertexID.
 //   The plain solids (SolidModels.h) are round and would cost five times their vertices as
-//   flat triangles: they keep their shared vertices and are drawn indexed, one instanced draw
-//   per solid in use (gl_VertexID is then the index). Every batch has a buffer of its own, read
-//   from its start, so that the driver sees one vertex layout and builds one vertex program.
+//   flat triangles: they keep their shared vertices and are drawn indexed, one draw per solid
+//   in use, through an index buffer that repeats the solid's triangles once an instance, each
+//   copy offset by the solid's vertex count (gl_VertexID is then the index).
 //
 // [SECTION] Per frame
 //   Clear(); Add() for each model in view; Upload() once; DrawDepth() into the shadow map;
 //   Draw() opaque, then Draw() translucent with blending on.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -34,19 +37,22 @@ struct Model;
 struct CharacterPose;
 class ShadowMap;
 
-// What the instance buffer holds per chunk (the vertex shader's attributes 0..6).
+// What the instance texture holds per chunk: kInstanceTexels RGBA32F texels.
 struct ModelInstance {
-  float model[16];  // chunk-to-world, column major
-  float tint[4];    // RGBA: the Shape's colour, for tinted surfaces; alpha for all
-  float chunk[4];   // first vertex, vertex count, rim light 0..1, unused
-  float run[4];     // xyz: world offset from one tile to the next; w: tiles in the run (0 or 1: one)
+  float rows[12];   // chunk-to-world: the affine matrix's top three rows
+  float tint[4];    // rgb packed in one float (8 bits each), alpha, first vertex, vertex count
+  float run[4];     // xyz: world offset from one tile to the next; w: tiles in the run (0 or
+                    // 1: one) plus half the rim light (0..1)
 };
 
 class ModelBatch {
  public:
+  // Chunk sizes are whole triangles: a list's chunks follow one another in one draw.
   static constexpr int kSmallChunk = 30;   // vertices: one box without its underside
   static constexpr int kLargeChunk = 480;  // machine bodies are cut into these
-  static constexpr int kRunChunk = 512;    // a row of floor tiles, repeated in the vertex shader
+  static constexpr int kRunChunk = 510;    // a row of floor tiles, repeated in the vertex shader
+  static constexpr int kInstanceTexels = 5;
+  static_assert(kSmallChunk % 3 == 0 && kLargeChunk % 3 == 0 && kRunChunk % 3 == 0);
 
   ModelBatch() = default;
   ModelBatch(const ModelBatch&) = delete;
@@ -88,21 +94,35 @@ class ModelBatch {
   enum List { CastSmall, CastLarge, ShowSmall, ShowLarge, ClearSmall, ClearLarge, ShowRun, ClearRun, kListCount };
   struct Batch {
     std::vector<ModelInstance> instances;
-    unsigned vao = 0, buffer = 0;
-    size_t capacity = 0;  // bytes in buffer
-    int vertices = 0;     // per instance, for a chunk list
-    const Model* solid = nullptr;  // else drawn indexed
+    unsigned vao = 0;
+    int base = 0;      // this frame's first instance in the instance texture
+    int vertices = 0;  // per instance, for a chunk list
+    const Model* solid = nullptr;  // a solid's batch, drawn indexed
+    unsigned indexBuffer = 0;      // a solid's triangles repeated for indexedInstances
+    int indexedInstances = 0;
     bool casts = false, clear = false;
   };
   Batch& NewBatch();
-  static int DrawBatch(const Batch& b);
+  // Grows a solid's repeated index buffer to cover its instances of this frame.
+  void FitIndices(Batch& b);
+  // A program with its uniforms' locations, looked up once.
+  struct Program {
+    GlShader shader;
+    int viewProj = -1, verts = -1, instances = -1, base = -1, per = -1;
+    bool Build(const char* name, const std::string& vertex, const char* fragment);
+  };
+  void BindCommon(const Program& p, const glm::mat4& viewProj) const;
+  static int DrawBatch(const Batch& b, const Program& p);
 
   // The chunk lists (List order), then an opaque and a translucent batch per indexed solid.
   std::vector<Batch> _batches;
   std::unordered_map<const Model*, size_t> _solidBatch;  // the solid's opaque batch
   std::vector<glm::mat4> _nodeWorld;                     // scratch for Add
-  GlShader _lit, _depth;
-  unsigned _vertexTexture = 0, _indexBuffer = 0;
+  std::vector<float> _staging;                           // the instance texture's texels
+  std::vector<uint32_t> _solidIndices;                   // the library's, for FitIndices
+  Program _lit, _depth;
+  unsigned _vertexTexture = 0, _instanceTexture = 0;
+  int _instanceRows = 0;  // the instance texture's height
   bool _ready = false;
 };
 

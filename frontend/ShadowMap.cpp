@@ -67,6 +67,10 @@ glm::vec3 ShadowMap::LightDirection() { return glm::normalize(glm::vec3(0.45f, 1
 
 bool ShadowMap::Init(int size) {
   _size = std::clamp(size, 256, 4096);
+  // Read once: a query each frame stalls a browser's GL, which runs in another process.
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  _screenFbo = static_cast<unsigned>(bound);
   glGenTextures(1, &_depth);
   glBindTexture(GL_TEXTURE_2D, _depth);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, _size, _size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
@@ -85,7 +89,7 @@ bool ShadowMap::Init(int size) {
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, _screenFbo);
   if (!complete) {
     Log::Warn("shadow map target refused by the driver; the shop is drawn without shadows");
     glDeleteFramebuffers(1, &_fbo);
@@ -132,9 +136,6 @@ void ShadowMap::Fit(const SceneCamera& camera) {
 }
 
 void ShadowMap::Begin() {
-  GLint bound = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-  _screenFbo = static_cast<unsigned>(bound);
   glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
   glViewport(0, 0, _size, _size);
   glClear(GL_DEPTH_BUFFER_BIT);

@@ -22,7 +22,8 @@ class ShadowMap {
   ~ShadowMap();
 
   // [in] size: texels on a side [Limits: 256..4096]. False (logged) when the driver refuses
-  // the target; drawing then goes on unshadowed.
+  // the target; drawing then goes on unshadowed. The framebuffer bound now is the one End()
+  // returns to.
   bool Init(int size);
   bool ready() const { return _fbo != 0; }
 
@@ -47,7 +48,7 @@ class ShadowMap {
 
  private:
   unsigned _fbo = 0, _depth = 0;
-  unsigned _screenFbo = 0;  // the target to return to
+  unsigned _screenFbo = 0;  // the target to return to, as bound at Init
   int _size = 0;
   glm::mat4 _lightViewProj{1};
 };

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 #include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
@@ -30,9 +31,51 @@ constexpr float kBaseFontSize = 18.0f;
 // Latin text and the arrows the upgrade cards write ("5 \u2192 7").
 const ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2190, 0x2193, 0};
 
+// Fills `atlas` with the game font at `scale`, its outlined copy and, with `icons`, the pictures of
+// `contentDir`. Touches nothing but its arguments (and the outline font it bakes), so the window
+// can build its first atlas on another thread while its context is made. False when ImGui could
+// not build the atlas.
+bool FillFontAtlas(ImFontAtlas& atlas, float scale, IconPack* icons, const std::filesystem::path& contentDir) {
+  atlas.Clear();
+  // World labels carry a dark outline about 1/18 of their size: one baked pixel per UI scale.
+  const int outlineRadius = std::max(1, static_cast<int>(std::lround(scale)));
+  PrepareOutlineAtlas(atlas, outlineRadius);
+  ImFont* font = nullptr;
+  ImFont* outline = nullptr;
+  for (const char* path : kFontPaths)
+    if (std::filesystem::exists(path) &&
+        (font = atlas.AddFontFromFileTTF(path, kBaseFontSize * scale, nullptr, kGlyphs))) {
+      outline = atlas.AddFontFromFileTTF(path, kBaseFontSize * scale, nullptr, kGlyphs);
+      break;
+    }
+  if (!font) {
+    ImFontConfig config;
+    config.SizePixels = std::round(13.0f * scale);
+    atlas.AddFontDefault(&config);
+    outline = atlas.AddFontDefault(&config);
+  }
+  // The icons share the text's texture, so the HUD draws in a command or two.
+  if (icons) ReserveIconPack(atlas, *icons, contentDir);
+  if (!atlas.Build()) return false;
+  BakeOutlineFont(atlas, outline, outlineRadius);
+  if (icons) FillIconPack(atlas, *icons);
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
+  std::unique_ptr<Window> w(new Window());
+  const int width = std::clamp(options.width, 64, 8192), height = std::clamp(options.height, 64, 8192);
+  // The first atlas is built while SDL, the context and the scene start; the first UI frame takes
+  // it when the scale it guessed from the asked size is the drawn one.
+  w->_atlas = std::make_unique<ImFontAtlas>();
+  w->_firstAtlas.scale = HudLayout::Scale(width, height);
+  w->_firstAtlas.icons.dir = options.contentDir;
+  w->_fontBuild = std::thread([first = &w->_firstAtlas, atlas = w->_atlas.get()] {
+    first->built = FillFontAtlas(*atlas, first->scale, first->icons.dir.empty() ? nullptr : &first->icons,
+                                 first->icons.dir);
+  });
   if (options.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   // Touches also come as mouse events marked SDL_TOUCH_MOUSEID: ImGui taps with those, while
   // PointerFeed steers from the finger events and skips the copies.
@@ -42,7 +85,6 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     Log::Error("no window: %s", SDL_GetError());
     return nullptr;
   }
-  std::unique_ptr<Window> w(new Window());
   if (options.audio) w->_audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (options.audio && !w->_audio) Log::Warn("no audio subsystem (%s): the game runs in silence", SDL_GetError());
 
@@ -61,7 +103,6 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  const int width = std::clamp(options.width, 64, 8192), height = std::clamp(options.height, 64, 8192);
   w->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                 height, flags);
   if (!w->_window) {
@@ -80,24 +121,22 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   const char* driver = SDL_GetCurrentVideoDriver();
   w->_finishEachFrame = driver && std::string_view(driver) == "offscreen";
 
-  IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
-  ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini beside the player's files
-  ImGui::StyleColorsLight();
-  ImGui_ImplSDL2_InitForOpenGL(w->_window, w->_context);
   if (!w->_ui.Init()) Log::Warn("the HUD cannot be drawn on this driver");
   EnableIconTextures(true);
-  w->_uiReady = true;
+  w->_iconsEnabled = true;
   return w;
 }
 
 Window::~Window() {
+  if (_fontBuild.joinable()) _fontBuild.join();
+  if (_iconsEnabled) EnableIconTextures(false);  // while the context that owns the textures is still current
   if (_uiReady) {
-    EnableIconTextures(false);  // while the context that owns the textures is still current
     ForgetOutlineFont();
     _ui.Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
+  } else if (_context) {
+    _ui.Shutdown();
   }
   if (_context) SDL_GL_DeleteContext(_context);
   if (_window) SDL_DestroyWindow(_window);
@@ -125,40 +164,50 @@ void Window::SetFullscreen(bool on) {
   SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
 bool Window::ProcessUiEvent(const SDL_Event& e) {
+  if (!_uiReady) {  // ImGui starts with the first UI frame, which hears these first
+    _earlyEvents.push_back(e);
+    return false;
+  }
   ImGui_ImplSDL2_ProcessEvent(&e);
   return ImGui::GetIO().WantCaptureMouse;
 }
 
+// ImGui's allocations count on its context, so it starts only once the atlas thread is done.
+void Window::StartUi() {
+  if (_fontBuild.joinable()) _fontBuild.join();
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext(_atlas.get());
+  ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini beside the player's files
+  ImGui::StyleColorsLight();
+  ImGui_ImplSDL2_InitForOpenGL(_window, _context);
+  ImGuiRenderer::Attach();
+  _uiReady = true;
+  for (const SDL_Event& e : _earlyEvents) ImGui_ImplSDL2_ProcessEvent(&e);
+  _earlyEvents.clear();
+  _earlyEvents.shrink_to_fit();
+  // The atlas built ahead is taken when it was built for the drawn scale and the icons' folder.
+  const float scale = uiScale();
+  if (!_firstAtlas.built || std::abs(scale - _firstAtlas.scale) > 0.05f) return;
+  if (!_firstAtlas.icons.dir.empty() && !UseIconPack(*_atlas, std::move(_firstAtlas.icons))) return;
+  _ui.UploadFontAtlas(*_atlas);
+  SetStyle(scale);
+}
+
 void Window::BuildFont(float scale) {
-  ImGuiIO& io = ImGui::GetIO();
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   ForgetOutlineFont();
-  io.Fonts->Clear();
-  // World labels carry a dark outline about 1/18 of their size: one baked pixel per UI scale.
-  const int outlineRadius = std::max(1, static_cast<int>(std::lround(scale)));
-  PrepareOutlineAtlas(*io.Fonts, outlineRadius);
-  ImFont* font = nullptr;
-  ImFont* outline = nullptr;
-  for (const char* path : kFontPaths)
-    if (std::filesystem::exists(path) &&
-        (font = io.Fonts->AddFontFromFileTTF(path, kBaseFontSize * scale, nullptr, kGlyphs))) {
-      outline = io.Fonts->AddFontFromFileTTF(path, kBaseFontSize * scale, nullptr, kGlyphs);
-      break;
-    }
-  if (!font) {
-    ImFontConfig config;
-    config.SizePixels = std::round(13.0f * scale);
-    io.Fonts->AddFontDefault(&config);
-    outline = io.Fonts->AddFontDefault(&config);
-  }
-  io.FontDefault = io.Fonts->Fonts[0];  // the outline copy is never the text font
-  // The icons share the text's texture, so the HUD draws in a command or two.
-  ReserveIconRects(*io.Fonts);
-  if (io.Fonts->Build()) {
-    BakeOutlineFont(*io.Fonts, outline, outlineRadius);
-    FillIconRects(*io.Fonts);
-  }
-  _ui.UploadFontAtlas(*io.Fonts);
+  const std::filesystem::path icons = IconSourceFolder();
+  IconPack pack = TakeIconPack();
+  FillFontAtlas(atlas, scale, icons.empty() ? nullptr : &pack, icons);
+  if (!icons.empty()) UseIconPack(atlas, std::move(pack));
+  _ui.UploadFontAtlas(atlas);
+  SetStyle(scale);
+}
+
+void Window::SetStyle(float scale) {
   ImGuiStyle& style = ImGui::GetStyle();
   style = ImGuiStyle();
   ImGui::StyleColorsLight(&style);
@@ -169,6 +218,7 @@ void Window::BuildFont(float scale) {
 }
 
 void Window::BeginUiFrame() {
+  if (!_uiReady) StartUi();
   const float scale = uiScale();
   if (std::abs(scale - _fontScale) > 0.05f || IconAtlasOutOfDate()) BuildFont(scale);
   ImGui_ImplSDL2_NewFrame();

@@ -246,6 +246,8 @@ bool Game::Start() {
   _tables = tables;
 
   Navigation& nav = Navigation::Of(*_world);
+  // Meshes made for the shipped layouts come with the content; any other is built once and kept.
+  nav.UseMeshFiles({settings.ContentFolder / "navmesh", settings.ResolvedDataFolder() / "navmesh"});
   nav.HoldBuilds();  // areas a save opens while the level loads ask for meshes the one below makes moot
   LevelReport level = LoadLevel(*_world, resources(), _options.level);
   if (!level.ok()) {

@@ -1,10 +1,12 @@
 #include "platform/nav/NavMesh.h"
 
+#include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -56,28 +58,30 @@ bool ValidObstacle(const NavObstacle& b) {
          b.halfExtents.y >= 0.0f && b.halfExtents.z >= 0.0f && std::isfinite(b.yawDegrees);
 }
 
-// Checks everything Build takes, one log line for the first problem found.
-NavStatus ValidateBuild(const NavBuildInput& input, const NavMeshSettings& settings) {
+// Checks everything Build takes; when `log`, one log line for the first problem found.
+NavStatus ValidateBuild(const NavBuildInput& input, const NavMeshSettings& settings, bool log) {
   if (!ValidSettings(settings)) {
-    Log::Error(
-        "navmesh: settings out of range (radius %g, height %g, cell %g, nodes %d, corridor %d)",
-        settings.agentRadius, settings.agentHeight, settings.cellSize, settings.maxSearchNodes,
-        settings.maxCorridorPolys);
+    if (log) {
+      Log::Error(
+          "navmesh: settings out of range (radius %g, height %g, cell %g, nodes %d, corridor %d)",
+          settings.agentRadius, settings.agentHeight, settings.cellSize, settings.maxSearchNodes,
+          settings.maxCorridorPolys);
+    }
     return NavStatus::InvalidArgument;
   }
   if (input.floors.empty()) {
-    Log::Error("navmesh: no floor rectangle to build on");
+    if (log) Log::Error("navmesh: no floor rectangle to build on");
     return NavStatus::NoFloor;
   }
   for (size_t i = 0; i < input.floors.size(); ++i) {
     if (!ValidFloor(input.floors[i])) {
-      Log::Error("navmesh: floor rectangle %zu is empty, inverted or not finite", i);
+      if (log) Log::Error("navmesh: floor rectangle %zu is empty, inverted or not finite", i);
       return NavStatus::InvalidArgument;
     }
   }
   for (size_t i = 0; i < input.obstacles.size(); ++i) {
     if (!ValidObstacle(input.obstacles[i])) {
-      Log::Error("navmesh: obstacle %zu has a negative or non-finite size, place or yaw", i);
+      if (log) Log::Error("navmesh: obstacle %zu has a negative or non-finite size, place or yaw", i);
       return NavStatus::InvalidArgument;
     }
   }
@@ -213,15 +217,37 @@ NavMesh::~NavMesh() = default;
 NavMesh::NavMesh(NavMesh&&) noexcept = default;
 NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
 
-NavStatus NavMesh::Build(const NavBuildInput& input, const NavMeshSettings& settings) {
+NavStatus NavMesh::Build(const NavBuildInput& input, const NavMeshSettings& settings,
+                         std::vector<uint8_t>* keptTile) {
   _impl.reset();
-  const NavStatus valid = ValidateBuild(input, settings);
+  const NavStatus valid = ValidateBuild(input, settings, true);
   if (valid != NavStatus::Ok) return valid;
 
   NavTile tile;
   const NavStatus built = BuildNavTile(input, settings, &tile);
   if (built != NavStatus::Ok) return built;
+  if (keptTile) keptTile->assign(tile.data.get(), tile.data.get() + tile.size);
+  return Take(tile, settings);
+}
 
+bool NavMesh::CanBuild(const NavBuildInput& input, const NavMeshSettings& settings) {
+  return ValidateBuild(input, settings, false) == NavStatus::Ok;
+}
+
+NavStatus NavMesh::Adopt(const uint8_t* bytes, size_t size, const NavMeshSettings& settings) {
+  _impl.reset();
+  if (!ValidSettings(settings) || bytes == nullptr || !NavTileLooksWhole(bytes, size)) {
+    return NavStatus::InvalidArgument;  // the caller says why: it knows where the bytes came from
+  }
+  NavTile tile;
+  tile.data.reset(static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM)));
+  if (!tile.data) return NavStatus::BuildFailed;
+  std::memcpy(tile.data.get(), bytes, size);
+  tile.size = static_cast<int>(size);
+  return Take(tile, settings);
+}
+
+NavStatus NavMesh::Take(NavTile& tile, const NavMeshSettings& settings) {
   auto impl = std::make_unique<Impl>();
   impl->mesh.reset(dtAllocNavMesh());
   if (!impl->mesh ||

@@ -11,13 +11,18 @@
 // Paths keep the agent radius clear of every obstacle and of the floor's outer edge. Queries allocate
 // nothing: the search scratch is sized at build time, the output buffers are the caller's. The mesh
 // keeps one search scratch, so one query runs at a time (the game has one logic thread).
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "platform/nav/NavGeometry.h"
 
 namespace suds {
+
+struct NavTile;
 
 // Outcome of a build or a query. The first three are successes; NavFailed() tells the rest apart.
 enum class NavStatus {
@@ -70,8 +75,19 @@ class NavMesh {
   // built) and one log line says why.
   //  [in] input     The floor rectangles and obstacles, in world units.
   //  [in] settings  Agent size, voxel size and search limits.
+  //  [out] keptTile  If given, receives the built tile's bytes as Detour first gets them: what
+  //                   Adopt takes to make this same mesh again. Untouched on failure.
   // Returns Ok, or NoFloor, InvalidArgument, TooLarge, EmptyMesh, BuildFailed.
-  NavStatus Build(const NavBuildInput& input, const NavMeshSettings& settings = {});
+  NavStatus Build(const NavBuildInput& input, const NavMeshSettings& settings = {},
+                  std::vector<uint8_t>* keptTile = nullptr);
+  // True when Build would take this input and these settings (it may still fail later, at a
+  // step of Recast's). Logs nothing.
+  static bool CanBuild(const NavBuildInput& input, const NavMeshSettings& settings);
+  // Takes a tile the builder made earlier (BuildNavTile's bytes, kept on disk): the mesh then
+  // answers exactly as after the Build that made them. The bytes are copied; a tile whose sizes
+  // do not add up is refused, leaving the mesh unbuilt.
+  // Returns Ok, or InvalidArgument, BuildFailed.
+  NavStatus Adopt(const uint8_t* tile, size_t size, const NavMeshSettings& settings);
 
   bool IsBuilt() const;
   // Number of walkable polygons (0 when not built). For diagnostics and tests.
@@ -103,6 +119,7 @@ class NavMesh {
 
  private:
   struct Impl;
+  NavStatus Take(NavTile& tile, const NavMeshSettings& settings);
   std::unique_ptr<Impl> _impl;
   NavMeshSettings _settings;
 };

@@ -5,8 +5,12 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <DetourCommon.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Log.h"
@@ -59,6 +63,9 @@ constexpr int kMergeRegionCells = 20;
 constexpr float kSimplificationError = 1.3f;  // [cells] contour deviation from the voxel edge
 constexpr float kMaxEdgeLength = 12.0f;       // [wu] long edges are split for better polygons
 constexpr unsigned short kWalkFlag = 1;       // Detour's default filter skips polygons with no flag
+// Raise whenever the pipeline below changes what it makes of the same numbers: tiles kept on
+// disk by an earlier revision are then built again instead of reused.
+constexpr uint32_t kPipelineRevision = 1;
 
 rcConfig MakeConfig(const NavBuildInput& input, const NavMeshSettings& settings) {
   rcConfig cfg{};
@@ -250,6 +257,126 @@ NavStatus BuildNavTile(const NavBuildInput& input, const NavMeshSettings& settin
     return NavStatus::EmptyMesh;
   }
   return CreateTile(meshes, settings, cfg, out);
+}
+
+namespace {
+
+template <class T>
+void AppendValue(std::vector<uint8_t>& out, const T& value) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  const size_t at = out.size();
+  out.resize(at + sizeof(T));
+  std::memcpy(out.data() + at, &value, sizeof(T));
+}
+
+// A tile's parts, in the order dtCreateNavMeshData lays them out.
+struct TileParts {
+  size_t header, verts, polys, links, detailMeshes, detailVerts, detailTris, bvTree, offMesh;
+  size_t Total() const {
+    return header + verts + polys + links + detailMeshes + detailVerts + detailTris + bvTree + offMesh;
+  }
+};
+
+size_t Aligned(size_t bytes) { return static_cast<size_t>(dtAlign4(static_cast<int>(bytes))); }
+
+bool CountsInRange(const dtMeshHeader& h) {
+  constexpr int kMax = 1 << 20;  // far above any shop floor; keeps the size sums from overflowing
+  for (int n : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
+                h.detailTriCount, h.bvNodeCount, h.offMeshConCount})
+    if (n < 0 || n > kMax) return false;
+  return true;
+}
+
+TileParts PartsOf(const dtMeshHeader& h) {
+  const auto n = [](int count) { return static_cast<size_t>(count); };
+  return {Aligned(sizeof(dtMeshHeader)),
+          Aligned(sizeof(float) * 3 * n(h.vertCount)),
+          Aligned(sizeof(dtPoly) * n(h.polyCount)),
+          Aligned(sizeof(dtLink) * n(h.maxLinkCount)),
+          Aligned(sizeof(dtPolyDetail) * n(h.detailMeshCount)),
+          Aligned(sizeof(float) * 3 * n(h.detailVertCount)),
+          Aligned(4 * n(h.detailTriCount)),
+          Aligned(sizeof(dtBVNode) * n(h.bvNodeCount)),
+          Aligned(sizeof(dtOffMeshConnection) * n(h.offMeshConCount))};
+}
+
+bool PolysLookWhole(const uint8_t* polys, const dtMeshHeader& h) {
+  for (int i = 0; i < h.polyCount; ++i) {
+    dtPoly p;
+    std::memcpy(&p, polys + sizeof(dtPoly) * static_cast<size_t>(i), sizeof p);
+    if (p.vertCount < 3 || p.vertCount > DT_VERTS_PER_POLYGON || p.getType() != DT_POLYTYPE_GROUND)
+      return false;
+    for (int j = 0; j < p.vertCount; ++j) {
+      if (p.verts[j] >= h.vertCount) return false;
+      const unsigned short nei = p.neis[j];
+      if (nei != 0 && !(nei & DT_EXT_LINK) && nei - 1 >= h.polyCount) return false;
+    }
+  }
+  return true;
+}
+
+bool DetailLooksWhole(const uint8_t* meshes, const uint8_t* tris, const uint8_t* polys,
+                      const dtMeshHeader& h) {
+  if (h.detailMeshCount != h.polyCount) return false;
+  for (int i = 0; i < h.detailMeshCount; ++i) {
+    dtPolyDetail d;
+    dtPoly p;
+    std::memcpy(&d, meshes + sizeof(dtPolyDetail) * static_cast<size_t>(i), sizeof d);
+    std::memcpy(&p, polys + sizeof(dtPoly) * static_cast<size_t>(i), sizeof p);
+    if (size_t{d.vertBase} + d.vertCount > static_cast<size_t>(h.detailVertCount) ||
+        size_t{d.triBase} + d.triCount > static_cast<size_t>(h.detailTriCount)) {
+      return false;
+    }
+    for (unsigned t = 0; t < d.triCount; ++t) {
+      const uint8_t* tri = tris + 4 * (size_t{d.triBase} + t);
+      for (int k = 0; k < 3; ++k)
+        if (tri[k] >= p.vertCount + d.vertCount) return false;
+    }
+  }
+  return true;
+}
+
+bool TreeLooksWhole(const uint8_t* nodes, const dtMeshHeader& h) {
+  for (int i = 0; i < h.bvNodeCount; ++i) {
+    dtBVNode node;
+    std::memcpy(&node, nodes + sizeof(dtBVNode) * static_cast<size_t>(i), sizeof node);
+    // A leaf names its polygon; an inner node's negative index is how far to skip.
+    if (node.i >= h.polyCount || node.i < -(h.bvNodeCount - i)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void AppendBuildParameters(const NavBuildInput& input, const NavMeshSettings& settings,
+                           std::vector<uint8_t>& out) {
+  AppendValue(out, kPipelineRevision);
+  AppendValue(out, DT_NAVMESH_VERSION);
+  for (size_t size : {sizeof(dtPolyRef), sizeof(dtMeshHeader), sizeof(dtPoly), sizeof(dtLink),
+                      sizeof(dtPolyDetail), sizeof(dtBVNode)})
+    AppendValue(out, static_cast<uint32_t>(size));
+  const rcConfig cfg = MakeConfig(input, settings);
+  AppendValue(out, cfg);
+  AppendValue(out, kMaxClimb);
+  AppendValue(out, kWalkFlag);
+}
+
+bool NavTileLooksWhole(const uint8_t* tile, size_t size) {
+  dtMeshHeader h;
+  if (size < sizeof h) return false;
+  std::memcpy(&h, tile, sizeof h);
+  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION || !CountsInRange(h) ||
+      h.offMeshConCount != 0) {
+    return false;
+  }
+  const TileParts parts = PartsOf(h);
+  if (parts.Total() != size) return false;
+  const uint8_t* polys = tile + parts.header + parts.verts;
+  const uint8_t* meshes = polys + parts.polys + parts.links;
+  const uint8_t* tris = meshes + parts.detailMeshes + parts.detailVerts;
+  const uint8_t* nodes = tris + parts.detailTris;
+  return PolysLookWhole(polys, h) && DetailLooksWhole(meshes, tris, polys, h) &&
+         TreeLooksWhole(nodes, h);
 }
 
 }  // namespace suds

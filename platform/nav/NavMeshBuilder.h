@@ -5,7 +5,10 @@
 //
 // Pipeline: floor triangles -> voxel heightfield -> obstacles' footprints cut out -> erosion by the
 // agent radius (which inflates every cut and floor edge) -> regions -> contours -> polygons -> tile.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/nav/NavMesh.h"
 
@@ -23,5 +26,15 @@ struct NavTile {
 
 // Builds the tile. Returns Ok and fills out, or TooLarge, EmptyMesh, BuildFailed (one log line each).
 NavStatus BuildNavTile(const NavBuildInput& input, const NavMeshSettings& settings, NavTile* out);
+
+// Appends every number besides the input that decides what BuildNavTile makes of it: the
+// pipeline's revision, Recast's parameters as derived from the settings, and Detour's tile
+// layout. A tile kept on disk is reused only where these are the same as when it was built.
+void AppendBuildParameters(const NavBuildInput& input, const NavMeshSettings& settings,
+                           std::vector<uint8_t>& out);
+
+// True when `size` bytes hold one Detour tile whose parts add up to that size and whose
+// polygons name only vertices and detail parts it has: what Detour reads without checking.
+bool NavTileLooksWhole(const uint8_t* tile, size_t size);
 
 }  // namespace suds

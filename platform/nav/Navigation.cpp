@@ -34,17 +34,26 @@ NavBuildInput InputOf(World& world) {
   return input;
 }
 
-NavStatus Logged(NavStatus status) {
-  if (NavFailed(status)) Log::Error("navigation mesh: %s", NavStatusName(status));
-  return status;
+NavStatus Logged(const NavMeshObtained& got) {
+  if (!got.note.empty()) Log::Warn("%s", got.note.c_str());
+  if (NavFailed(got.status)) Log::Error("navigation mesh: %s", NavStatusName(got.status));
+  return got.status;
 }
 
 }  // namespace
 
+Navigation::~Navigation() { Wait(); }
+
 NavStatus Navigation::Build(World& world, const NavMeshSettings& settings) {
   _held.reset();  // moot: this build is of the world as it is now
   Wait();
-  return Logged(_mesh.Build(InputOf(world), settings));
+  return Obtain({InputOf(world), settings});
+}
+
+NavStatus Navigation::Obtain(const Request& request) {
+  const NavMeshObtained got = ObtainNavMesh(request.input, request.settings, _folders, &_mesh);
+  _source = got.source;
+  return Logged(got);
 }
 
 void Navigation::BuildInBackground(World& world, const NavMeshSettings& settings) {
@@ -64,12 +73,12 @@ void Navigation::ReleaseBuilds() {
 void Navigation::Start(Request request) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   Wait();
-  Logged(_mesh.Build(request.input, request.settings));  // no threads: at once
+  Obtain(request);  // no threads: at once
 #else
   if (_worker.joinable()) _superseded.push_back(std::move(_worker));
   _built = std::make_shared<Built>();
-  _worker = std::thread([built = _built, request = std::move(request)] {
-    built->status = built->mesh.Build(request.input, request.settings);
+  _worker = std::thread([built = _built, request = std::move(request), folders = _folders] {
+    built->obtained = ObtainNavMesh(request.input, request.settings, folders, &built->mesh);
   });
 #endif
 }
@@ -80,7 +89,8 @@ void Navigation::Wait() {
   if (!_worker.joinable()) return;
   _worker.join();
   _mesh = std::move(_built->mesh);
-  Logged(_built->status);
+  _source = _built->obtained.source;
+  Logged(_built->obtained);
   _built.reset();
   for (std::thread& t : _superseded) t.join();  // started earlier: done, or nearly
   _superseded.clear();

@@ -19,6 +19,7 @@
 #include "platform/Component.h"
 #include "platform/SmallFunction.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshFiles.h"
 
 namespace suds {
 
@@ -38,7 +39,7 @@ class Navigation {
   Navigation() = default;
   Navigation(const Navigation&) = delete;
   Navigation& operator=(const Navigation&) = delete;
-  ~Navigation() { Wait(); }
+  ~Navigation();
 
   // Builds the mesh from the world's floors and obstacles. Returns the build status.
   NavStatus Build(World& world, const NavMeshSettings& settings = {});
@@ -52,15 +53,23 @@ class Navigation {
   // loaded needs its mesh. A use of mesh() meanwhile builds the noted request at once.
   void HoldBuilds() { _holding = true; }
   void ReleaseBuilds();
+  // Where meshes kept on disk are looked for before a build, and where a build is kept
+  // (NavMeshFiles.h). None by default: every mesh is built.
+  void UseMeshFiles(NavMeshFolders folders) { _folders = std::move(folders); }
   NavMesh& mesh() {
     Wait();
     return _mesh;
+  }
+  // Where the mesh in use came from (waits for it like mesh()).
+  NavMeshSource meshSource() {
+    Wait();
+    return _source;
   }
 
  private:
   struct Built {
     NavMesh mesh;
-    NavStatus status = NavStatus::NotBuilt;
+    NavMeshObtained obtained;
   };
   struct Request {
     NavBuildInput input;
@@ -68,11 +77,14 @@ class Navigation {
   };
   void Start(Request request);
   void Wait();
+  NavStatus Obtain(const Request& request);  // on the calling thread, into _mesh
 
   bool _holding = false;
   std::unique_ptr<Request> _held;
 
+  NavMeshFolders _folders;
   NavMesh _mesh;
+  NavMeshSource _source = NavMeshSource::Built;
   std::thread _worker;                  // builds _built, the mesh of the latest request
   std::shared_ptr<Built> _built;
   std::vector<std::thread> _superseded; // earlier requests' builds, joined once they are moot

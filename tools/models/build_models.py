@@ -9,7 +9,13 @@ names them. Units are metres in the game's frame: origin on the floor under the 
 pivot, +y up, machine fronts at -z, characters facing +z. Sizes follow the solids the prefabs
 already had, so a model sits where its box was. The .glb files are committed: building and
 testing never run this.
+
+What a model costs: the renderer draws each part in chunks of ten triangles (one box without
+its underside) and casts the part's shadow from the first chunk alone. So a part opens with
+its closed main solid, details are flat panels on its faces, and `model_stats.py` shows the
+cost of every model (and compares two folders) after a change.
 """
+import math
 import os
 import sys
 
@@ -28,69 +34,77 @@ GLASS = '#7FB7E6'
 GOLD = '#F4C430'
 
 # [SECTION] Machines and stations
+#
+# A station is seen from above and from its front: its body comes first (it alone casts the
+# shadow), what lies on a face is a flat panel on it, round parts have eight or ten sides, and
+# faces against the body, the floor or a slab above are left out.
 
 
 def washer(name='Washer', body='#F4F6F8', accent='#3A7BD5', dryer=False):
     m = Model(name)
     p = m.part(name)
     p.box((0, 0.8, 0), (1.56, 1.5, 1.52), body)
-    p.box((0, 1.58, 0.0), (1.5, 0.08, 1.46), '#E3E8EE')          # lid
-    p.box((0, 1.7, 0.5), (1.5, 0.22, 0.36), '#DCE3EA')            # control panel
-    p.box((0.25, 1.72, 0.31), (0.42, 0.1, 0.03), '#1B2631')       # display
-    p.box((0.25, 1.72, 0.295), (0.2, 0.05, 0.02), '#6EE7B7')
+    p.box((0, 0.03, 0), (1.46, 0.06, 1.42), DARK, skip=('top',))      # plinth
+    p.panel((0, 1.551, -0.215), (1.5, 1.03), '#E3E8EE')               # lid
+    p.box((0, 1.66, 0.5), (1.5, 0.22, 0.36), '#DCE3EA')                # control panel
+    p.panel((0.25, 1.68, 0.315), (0.42, 0.1), '#1B2631', facing='-z')  # display
+    p.panel((0.25, 1.68, 0.313), (0.2, 0.05), '#6EE7B7', facing='-z')
     for x in (-0.55, -0.3):
-        p.cylinder((x, 1.7, 0.31), 0.06, 0.06, accent, segments=8, axis='z')
-    p.box((0, 1.42, -0.77), (1.5, 0.1, 0.04), accent)             # stripe
-    p.box((-0.48, 1.27, -0.77), (0.42, 0.12, 0.04), '#E5E8EC')    # soap drawer
-    p.box((-0.48, 1.27, -0.795), (0.16, 0.03, 0.02), STEEL)
-    p.cylinder((0, 0.72, -0.765), 0.45, 0.03, '#22313F', segments=16, axis='z')  # drum cavity
-    p.ring((0, 0.72, -0.8), 0.56, 0.43, 0.08, CHROME, segments=16)
-    p.box((0.5, 0.72, -0.84), (0.06, 0.22, 0.05), STEEL)          # handle
+        p.polygon((x, 1.67, 0.315), 0.06, 6, accent, facing='-z')      # knobs
+    p.panel((0, 1.42, -0.765), (1.5, 0.1), accent, facing='-z')        # stripe
+    p.panel((-0.48, 1.27, -0.765), (0.42, 0.12), '#E5E8EC', facing='-z')  # soap drawer
+    p.panel((-0.48, 1.27, -0.767), (0.16, 0.03), STEEL, facing='-z')
+    _door(p, (0, 0.72, -0.76), 0.43, 0.56)
+    p.box((0.5, 0.72, -0.84), (0.06, 0.22, 0.05), STEEL, skip=('+z',))  # handle
     if dryer:
         for y in (0.2, 0.28):
-            p.box((0, y, -0.77), (1.1, 0.03, 0.03), '#B8C2CC')    # vent slots
-    for x in (-0.65, 0.65):
-        for z in (-0.62, 0.62):
-            p.box((x, 0.03, z), (0.14, 0.06, 0.14), DARK)
+            p.panel((0, y, -0.765), (1.1, 0.03), '#B8C2CC', facing='-z')  # vent slots
     return m
+
+
+def _door(p, centre, inner, outer):
+    """A round door on a front face at `centre`: the dark drum behind and a chrome rim."""
+    x, y, z = centre
+    p.polygon((x, y, z - 0.005), inner + 0.02, 10, '#22313F', facing='-z', turn=18)
+    p.ring((x, y, z - 0.04), outer, inner, 0.08, CHROME, segments=10, front_only=True)
 
 
 def washer_drum(name='WasherDrum', glass=GLASS, cloth=('#F28482', '#F6BD60', '#FFFFFF', '#84A59D')):
     """The door's window with the laundry behind it; the drum spins about its own up axis, which
-    the prefab turns to face out of the door."""
+    the prefab turns to face out of the door. Laundry and glint are flat on the glass."""
     m = Model(name)
     p = m.part(name)
-    p.cylinder((0, 0, 0), 0.42, 0.03, glass, segments=16)
+    p.polygon((0, 0.015, 0), 0.42, 10, glass, turn=18)
     spots = ((0.18, 0.1), (-0.12, 0.2), (-0.2, -0.12), (0.08, -0.22), (0.0, 0.02))
-    for (x, z), c in zip(spots, cloth + (cloth[0],)):
-        p.sphere((x, 0.02, z), 0.11, c, scale=(1.2, 0.25, 0.9))
-    p.box((-0.18, 0.03, 0.22), (0.2, 0.01, 0.04), '#E8F4FD', transform=lambda q: rot_y(q, 35))
+    for i, ((x, z), c) in enumerate(zip(spots, cloth + (cloth[0],))):
+        p.polygon((x, 0.018 + 0.0005 * i, z), 0.12, 6, c, scale=(1.2, 0.9), turn=10 * i)
+    p.panel((-0.18, 0.022, 0.22), (0.2, 0.04), '#E8F4FD', transform=lambda q: rot_y(q, 35))
     return m
 
 
 def package_machine():
     m = Model('PackageMachine')
     p = m.part('PackageMachine')
-    p.box((0, 0.5, 0), (1.56, 1.0, 1.5), '#D4A373')               # cabinet
-    p.box((0, 0.55, -0.76), (1.3, 0.7, 0.03), '#E9C46A')          # front panel
-    p.box((0, 0.55, -0.78), (0.5, 0.36, 0.02), '#B08D57')         # parcel sign
-    p.box((0, 0.55, -0.795), (0.08, 0.36, 0.01), '#F1E3C8')
-    p.box((0, 1.05, 0), (1.5, 0.1, 0.8), '#495057')               # conveyor
+    p.box((0, 0.5, 0), (1.56, 1.0, 1.5), '#D4A373')                   # cabinet
+    p.panel((0, 0.55, -0.755), (1.3, 0.7), '#E9C46A', facing='-z')     # front panel
+    p.panel((0, 0.55, -0.757), (0.5, 0.36), '#B08D57', facing='-z')    # parcel sign
+    p.panel((0, 0.55, -0.759), (0.08, 0.36), '#F1E3C8', facing='-z')
+    p.box((0, 1.05, 0), (1.5, 0.1, 0.8), '#495057')                   # conveyor
     for x in (-0.6, -0.3, 0.0, 0.3, 0.6):
-        p.cylinder((x, 1.1, 0), 0.04, 0.78, '#ADB5BD', segments=6, axis='z')
-    for x in (-0.55, 0.55):                                       # arch over the belt
-        p.box((x, 1.45, 0), (0.08, 0.8, 0.9), '#3A7BD5')
+        p.panel((x, 1.101, 0), (0.06, 0.78), '#ADB5BD')                # rollers
+    for x in (-0.55, 0.55):                                           # arch over the belt
+        p.box((x, 1.45, 0), (0.08, 0.7, 0.9), '#3A7BD5', skip=('top',))
     p.box((0, 1.86, 0), (1.2, 0.1, 0.9), '#3A7BD5')
-    p.box((0, 1.75, -0.2), (0.4, 0.12, 0.3), '#1D3557')           # label printer
-    p.box((-0.2, 1.3, 0.1), (0.5, 0.32, 0.4), '#B08D57')          # a parcel on the belt
-    p.box((-0.2, 1.465, 0.1), (0.1, 0.01, 0.41), '#F1E3C8')
+    p.box((0, 1.75, -0.2), (0.4, 0.12, 0.3), '#1D3557', skip=('top',))  # label printer
+    p.box((-0.2, 1.26, 0.1), (0.5, 0.32, 0.4), '#B08D57')              # a parcel on the belt
+    p.panel((-0.2, 1.421, 0.1), (0.1, 0.4), '#F1E3C8')
     return m
 
 
 def tape_roll():
     m = Model('TapeRoll')
     p = m.part('TapeRoll')
-    p.ring((0, 0, 0), 0.22, 0.1, 0.12, '#E9D8A6', segments=12, axis='y')
+    p.ring((0, 0, 0), 0.22, 0.1, 0.12, '#E9D8A6', segments=8, axis='y', front_only=True)
     p.box((0.2, 0, 0), (0.12, 0.1, 0.04), '#B08D57')
     return m
 
@@ -98,13 +112,13 @@ def tape_roll():
 def ironing_bench():
     m = Model('IroningBench')
     p = m.part('IroningBench')
-    for a in (28, -28):                                            # crossed legs
-        p.box((0, 0.5, -0.12), (0.05, 1.05, 0.05), STEEL, transform=lambda q, a=a: rot_z(q, a))
-        p.box((0, 0.5, 0.12), (0.05, 1.05, 0.05), STEEL, transform=lambda q, a=a: rot_z(q, a))
-    p.box((0, 0.04, 0), (1.1, 0.05, 0.3), DARK)
     p.box((0, 0.96, 0), (1.25, 0.04, 0.4), '#6C757D')              # frame under the board
+    for a in (28, -28):                                            # crossed legs
+        for z in (-0.12, 0.12):
+            p.box((0, 0.5, z), (0.05, 1.05, 0.05), STEEL, skip=('top',), transform=lambda q, a=a: rot_z(q, a))
+    p.box((0, 0.04, 0), (1.1, 0.05, 0.3), DARK)
     p.box((-0.82, 0.62, 0), (0.4, 0.04, 0.5), WOOD)                # side shelf
-    p.box((-0.82, 0.31, 0), (0.04, 0.62, 0.04), WOOD_DARK)
+    p.box((-0.82, 0.3, 0), (0.04, 0.6, 0.04), WOOD_DARK, skip=('top',))
     p.box((-0.82, 0.7, 0), (0.34, 0.12, 0.4), '#CDEAC0')           # folded pile waiting
     return m
 
@@ -113,9 +127,9 @@ def board_top():
     m = Model('IroningBoardTop')
     p = m.part('IroningBoardTop')
     p.box((-0.1, 0, 0), (1.05, 0.05, 0.48), '#A8DADC')
-    p.cylinder((0.42, 0, 0), 0.24, 0.05, '#A8DADC', segments=10)
+    p.cylinder((0.42, 0, 0), 0.24, 0.05, '#A8DADC', segments=8, ends='+')
     for x in (-0.4, -0.1, 0.2):
-        p.box((x, 0.027, 0), (0.06, 0.005, 0.46), '#F1FAEE')
+        p.panel((x, 0.0255, 0), (0.06, 0.46), '#F1FAEE')
     return m
 
 
@@ -123,33 +137,34 @@ def iron():
     m = Model('Iron')
     p = m.part('Iron')
     p.box((0, 0.02, 0), (0.3, 0.04, 0.17), CHROME, taper=0.9)
-    p.box((-0.02, 0.07, 0), (0.26, 0.07, 0.14), '#E63946', taper=0.75)
-    p.box((-0.02, 0.15, 0), (0.2, 0.03, 0.05), INK)
-    p.box((-0.1, 0.12, 0), (0.03, 0.06, 0.04), INK)
+    p.box((-0.02, 0.0725, 0), (0.26, 0.065, 0.14), '#E63946', taper=0.75)
+    p.box((-0.04, 0.13, 0), (0.2, 0.06, 0.05), INK)                 # handle
     return m
 
 
 def basket():
     m = Model('LaundryBasket')
     p = m.part('LaundryBasket')
-    p.cylinder((0, 0.45, 0), 0.55, 0.9, '#C8A27A', segments=12, top_radius=0.62)
-    for y in (0.2, 0.45, 0.7):
-        p.cylinder((0, y, 0), 0.575 + y * 0.07, 0.06, '#A67C52', segments=12)
-    p.cylinder((0, 0.88, 0), 0.64, 0.06, '#8D6E63', segments=12)
-    p.cylinder((0, 0.9, 0), 0.56, 0.02, '#5C4033', segments=12)
+    # Hidden in the tub, under the laundry: the solid that throws the basket's shadow.
+    p.box((0, 0.43, 0), (0.7, 0.86, 0.7), '#5C4033')
+    p.cylinder((0, 0.45, 0), 0.55, 0.9, '#C8A27A', segments=8, top_radius=0.62, ends='')
+    for y in (0.25, 0.6):
+        p.cylinder((0, y, 0), 0.58 + y * 0.07, 0.07, '#A67C52', segments=8, ends='')   # weave bands
+    p.ring((0, 0.88, 0), 0.64, 0.55, 0.06, '#8D6E63', segments=8, axis='y', front_only=True)
+    p.polygon((0, 0.895, 0), 0.57, 8, '#5C4033', turn=22.5)                          # inside
     for x in (-0.66, 0.66):
-        p.box((x, 0.78, 0), (0.06, 0.1, 0.3), '#8D6E63')
+        p.box((x, 0.78, 0), (0.06, 0.1, 0.3), '#8D6E63', skip=('-x' if x > 0 else '+x',))
     return m
 
 
 def heap(name, colours, shapes=None):
-    """A lumpy pile of soft things, each a squashed ball."""
+    """A lumpy pile of soft things, each a squashed dome."""
     m = Model(name)
     p = m.part(name)
     spots = shapes or ((0, 0.05, 0, 0.42), (0.25, 0.0, 0.15, 0.3), (-0.28, 0.0, -0.1, 0.32),
                        (0.05, 0.15, -0.22, 0.3), (-0.1, 0.2, 0.2, 0.28), (0.2, 0.22, -0.05, 0.22))
     for i, (x, y, z, r) in enumerate(spots):
-        p.sphere((x, y, z), r, colours[i % len(colours)], scale=(1.2, 0.55, 1.0), rings=4, segments=7)
+        p.dome((x, y, z), r, colours[i % len(colours)], scale=(1.2, 0.55, 1.0), turn=23 * i)
     return m
 
 
@@ -157,16 +172,17 @@ def counter(name, length, body=WOOD, front='#E9C46A', top='#D08C60', register=Tr
     m = Model(name)
     p = m.part(name)
     p.box((0, 0.47, 0), (length - 0.1, 0.94, 0.9), body)
-    p.box((0, 0.5, -0.46), (length - 0.3, 0.6, 0.03), front)
+    p.panel((0, 0.5, -0.455), (length - 0.3, 0.6), front, facing='-z')
     for x in [(-length / 2 + 0.35) + i * ((length - 0.7) / 3) for i in range(4)]:
-        p.box((x, 0.5, -0.48), (0.06, 0.6, 0.02), body)
+        p.panel((x, 0.5, -0.457), (0.06, 0.6), body, facing='-z')
     p.box((0, 0.97, 0), (length, 0.06, 1.0), top)
     if register:
         rx = length / 2 - 0.7
         p.box((rx, 1.08, 0.1), (0.45, 0.16, 0.38), '#495057')
-        p.box((rx, 1.26, 0.18), (0.36, 0.2, 0.04), '#212529', transform=lambda q: rot_x(q, -15))
-        p.box((rx, 1.26, 0.155), (0.28, 0.13, 0.01), '#74C69D', transform=lambda q: rot_x(q, -15))
-        p.cylinder((-length / 2 + 0.5, 1.05, 0.1), 0.08, 0.08, GOLD, segments=8, top_radius=0.02)  # bell
+        tilt = lambda q: rot_x(q, -15)
+        p.box((rx, 1.26, 0.18), (0.36, 0.2, 0.04), '#212529', transform=tilt)
+        p.panel((rx, 1.26, 0.158), (0.28, 0.13), '#74C69D', facing='-z', transform=tilt)
+        p.cylinder((-length / 2 + 0.5, 1.04, 0.1), 0.08, 0.08, GOLD, segments=6, top_radius=0.0, ends='')  # bell
     return m
 
 
@@ -174,12 +190,13 @@ def upgrade_desk():
     m = Model('UpgradeDesk')
     p = m.part('UpgradeDesk')
     p.box((0, 0.46, 0), (1.5, 0.92, 0.9), '#B5838D')
-    p.box((0, 0.5, -0.46), (1.3, 0.6, 0.03), '#E5989B')
+    p.panel((0, 0.5, -0.455), (1.3, 0.6), '#E5989B', facing='-z')
     p.box((0, 0.95, 0), (1.6, 0.06, 1.0), '#FFCDB2')
-    p.box((0.25, 1.0, 0.05), (0.5, 0.03, 0.34), '#343A40')          # laptop
-    p.box((0.25, 1.16, 0.23), (0.5, 0.32, 0.03), '#343A40', transform=lambda q: rot_x(q, 12))
-    p.box((0.25, 1.16, 0.21), (0.44, 0.26, 0.01), '#4CC9F0', transform=lambda q: rot_x(q, 12))
-    p.box((-0.4, 1.0, 0.0), (0.3, 0.02, 0.4), WHITE)                 # papers
+    p.panel((0.25, 0.985, 0.05), (0.5, 0.34), '#343A40')                   # laptop
+    tilt = lambda q: rot_x(q, 12)
+    p.box((0.25, 1.16, 0.23), (0.5, 0.32, 0.03), '#343A40', transform=tilt)
+    p.panel((0.25, 1.16, 0.214), (0.44, 0.26), '#4CC9F0', facing='-z', transform=tilt)
+    p.panel((-0.4, 0.985, 0.0), (0.3, 0.4), WHITE)                         # papers
     return m
 
 
@@ -187,25 +204,24 @@ def arrow_sign(name='UpgradeSign'):
     m = Model(name)
     p = m.part(name)
     p.box((0, 0.25, 0), (0.8, 0.5, 0.05), '#FFD166')
-    p.box((0, 0.25, -0.03), (0.72, 0.42, 0.02), '#FFF3C4')
-    p.box((0, 0.17, -0.05), (0.12, 0.2, 0.03), '#2D9A4B')
-    p.cylinder((0, 0.34, -0.05), 0.15, 0.03, '#2D9A4B', segments=3, axis='z',
-               transform=lambda q: rot_z(q, 30))
-    p.box((0, -0.2, 0.03), (0.06, 0.5, 0.04), STEEL)
+    p.panel((0, 0.25, -0.027), (0.72, 0.42), '#FFF3C4', facing='-z')
+    p.panel((0, 0.17, -0.029), (0.12, 0.2), '#2D9A4B', facing='-z')
+    p.polygon((0, 0.34, -0.029), 0.15, 3, '#2D9A4B', facing='-z', turn=90)
+    p.box((0, -0.2, 0.03), (0.06, 0.4, 0.04), STEEL, skip=('top',))
     return m
 
 
 def vip_counter():
     m = Model('VIPCounter')
     p = m.part('VIPCounter')
-    p.box((0, 0.45, 0), (1.9, 0.9, 0.72), '#7B2CBF')
+    p.box((0, 0.5, 0), (1.9, 0.8, 0.72), '#7B2CBF')
     p.box((0, 0.93, 0), (2.0, 0.08, 0.8), GOLD)
     p.box((0, 0.05, 0), (2.0, 0.1, 0.8), GOLD)
-    p.box((0, 0.5, -0.37), (1.7, 0.6, 0.02), '#9D4EDD')
-    p.cylinder((0, 0.5, -0.39), 0.18, 0.02, GOLD, segments=5, axis='z')  # a star-ish badge
-    p.box((0, 0.005, -1.2), (1.2, 0.01, 1.4), '#9D0208')                # red carpet to the queue
-    p.box((0.55, 0.006, -1.2), (0.06, 0.01, 1.4), GOLD)
-    p.box((-0.55, 0.006, -1.2), (0.06, 0.01, 1.4), GOLD)
+    p.panel((0, 0.5, -0.362), (1.7, 0.6), '#9D4EDD', facing='-z')
+    p.polygon((0, 0.5, -0.364), 0.18, 4, GOLD, facing='-z', turn=90)         # a diamond badge
+    p.panel((0, 0.005, -1.2), (1.2, 1.4), '#9D0208')                        # red carpet to the queue
+    for x in (-0.55, 0.55):
+        p.panel((x, 0.006, -1.2), (0.06, 1.4), GOLD)
     return m
 
 
@@ -215,10 +231,8 @@ def vip_seat():
     p.box((0, 0.3, 0), (0.8, 0.2, 0.75), '#9D0208')
     p.box((0, 0.72, 0.32), (0.8, 0.7, 0.14), '#9D0208', taper=0.9)
     for x in (-0.37, 0.37):
-        p.box((x, 0.48, 0), (0.1, 0.2, 0.7), '#6A040F')
-    for x in (-0.33, 0.33):
-        for z in (-0.3, 0.3):
-            p.box((x, 0.1, z), (0.06, 0.2, 0.06), GOLD)
+        p.box((x, 0.48, 0), (0.1, 0.16, 0.7), '#6A040F')
+    p.box((0, 0.1, 0), (0.7, 0.2, 0.65), GOLD, skip=('top',))                # gilt base
     return m
 
 
@@ -227,14 +241,12 @@ def donation_box():
     p = m.part('DonationBox')
     p.box((0, 0.35, 0), (1.0, 0.7, 1.0), '#6D597A')
     p.box((0, 0.72, 0), (1.1, 0.06, 1.1), GOLD)
-    p.box((0, 1.05, 0), (0.95, 0.6, 0.95), '#A8DADC')                 # glass case
+    p.box((0, 1.05, 0), (0.95, 0.6, 0.95), '#A8DADC', skip=('top',))        # glass case
     p.box((0, 1.38, 0), (1.0, 0.06, 1.0), GOLD)
-    p.box((0, 1.415, 0), (0.55, 0.01, 0.1), INK)                       # slot
-    for (x, y) in ((-0.1, 1.05), (0.15, 0.95), (0.0, 0.88)):
-        p.box((x, y, 0), (0.3, 0.02, 0.16), '#2D9A4B', transform=lambda q: rot_z(q, 20))
-    p.sphere((-0.09, 0.42, -0.5), 0.12, '#E5383B', scale=(1, 1, 0.3))
-    p.sphere((0.09, 0.42, -0.5), 0.12, '#E5383B', scale=(1, 1, 0.3))
-    p.cylinder((0, 0.33, -0.5), 0.16, 0.04, '#E5383B', segments=3, axis='z', transform=lambda q: rot_z(q, -30))
+    p.panel((0, 1.411, 0), (0.55, 0.1), INK)                                 # slot
+    for x in (-0.075, 0.075):                                                # a heart on the front
+        p.polygon((x, 0.43, -0.505), 0.1, 6, '#E5383B', facing='-z')
+    p.polygon((0, 0.33, -0.505), 0.165, 3, '#E5383B', facing='-z', turn=-90)
     return m
 
 
@@ -243,67 +255,68 @@ def print_machine():
     p = m.part('PrintMachine')
     p.box((0, 0.45, 0), (1.56, 0.9, 1.36), '#E9EDC9')
     p.box((0, 0.92, 0), (1.6, 0.06, 1.4), '#CCD5AE')
-    p.box((0, 0.45, -0.69), (1.3, 0.5, 0.03), '#FEFAE0')
+    p.panel((0, 0.45, -0.685), (1.3, 0.5), '#FEFAE0', facing='-z')
     for x, c in ((-0.45, '#1D4ED8'), (-0.15, '#D62828'), (0.15, '#F4C430'), (0.45, INK)):
-        p.box((x, 0.55, -0.71), (0.2, 0.12, 0.02), c)                  # ink swatches
-    p.box((0, 0.82, -0.82), (1.2, 0.04, 0.35), '#ADB5BD', transform=lambda q: rot_x(q, 10))  # out tray
-    for x, c in ((-0.45, '#1D4ED8'), (0.45, '#D62828')):               # colourant drums
-        p.cylinder((x, 1.25, 0.35), 0.25, 0.6, c, segments=12)
-        p.cylinder((x, 1.57, 0.35), 0.26, 0.05, STEEL, segments=12)
-        p.cylinder((x, 1.02, 0.35), 0.26, 0.05, STEEL, segments=12)
-    p.box((0.6, 1.05, -0.3), (0.3, 0.2, 0.3), '#343A40')               # control box
-    p.box((0.6, 1.1, -0.455), (0.2, 0.08, 0.01), '#6EE7B7')
+        p.panel((x, 0.55, -0.687), (0.2, 0.12), c, facing='-z')              # ink swatches
+    p.panel((0, 0.82, -0.82), (1.2, 0.35), '#ADB5BD', transform=lambda q: rot_x(q, 10))  # out tray
+    for x, c in ((-0.45, '#1D4ED8'), (0.45, '#D62828')):                    # colourant drums
+        p.cylinder((x, 1.25, 0.35), 0.25, 0.6, c, segments=8, ends='')
+        p.cylinder((x, 1.57, 0.35), 0.26, 0.05, STEEL, segments=8, ends='+')
+    p.box((0.6, 1.05, -0.3), (0.3, 0.2, 0.3), '#343A40')                    # control box
+    p.panel((0.6, 1.1, -0.452), (0.2, 0.08), '#6EE7B7', facing='-z')
     return m
 
 
 def print_roller():
     m = Model('PrintRoller')
     p = m.part('PrintRoller')
-    p.cylinder((0, 0, 0), 0.14, 0.7, '#6C757D', segments=10)
+    p.cylinder((0, 0, 0), 0.14, 0.7, '#6C757D', segments=6)
     for y, c in ((-0.2, '#1D4ED8'), (0.0, '#D62828'), (0.2, '#1D4ED8')):
-        p.cylinder((0, y, 0), 0.15, 0.08, c, segments=10)
-    p.box((0.14, 0.0, 0), (0.04, 0.5, 0.06), '#F4C430')
+        p.cylinder((0, y, 0), 0.15, 0.08, c, segments=6, ends='')
+    p.box((0.14, 0.0, 0), (0.04, 0.5, 0.06), '#F4C430', skip=('-x',))
     return m
 
 
 def colourant_drum():
     m = Model('ColourantDrum')
     p = m.part('ColourantDrum')
-    p.cylinder((0, 0.7, 0), 0.48, 1.3, '#8E9AAF', segments=14)
+    p.cylinder((0, 0.675, 0), 0.48, 1.35, '#8E9AAF', segments=8, ends='+', cap_colour='#5C677D')  # under a lid
     for y in (0.25, 0.7, 1.15):
-        p.cylinder((0, y, 0), 0.5, 0.07, '#6C757D', segments=14)
-    p.cylinder((0, 1.37, 0), 0.44, 0.05, '#5C677D', segments=14)
-    p.box((0, 0.35, 0.5), (0.14, 0.14, 0.14), STEEL)                  # tap towards the outlet
-    p.cylinder((0, 0.35, 0.6), 0.06, 0.12, '#ADB5BD', segments=8, axis='z')
-    p.box((0, 0.85, -0.49), (0.5, 0.35, 0.02), '#FFD166')             # warning label
-    p.box((0, 0.85, -0.5), (0.1, 0.22, 0.01), INK)
+        p.cylinder((0, y, 0), 0.5, 0.07, '#6C757D', segments=8, ends='')
+    p.box((0, 0.35, 0.5), (0.14, 0.14, 0.14), STEEL, skip=('-z',))         # tap towards the outlet
+    p.box((0, 0.35, 0.6), (0.08, 0.08, 0.12), '#ADB5BD', skip=('-z',))
+    p.panel((0, 0.85, -0.465), (0.5, 0.35), '#FFD166', facing='-z')         # warning label
+    p.panel((0, 0.85, -0.467), (0.1, 0.22), INK, facing='-z')
     return m
 
 
 def paint_surface():
     m = Model('PaintSurface')
     p = m.part('PaintSurface')
-    p.cylinder((0, 0, 0), 0.4, 0.1, WHITE, segments=14, tint=True)
-    p.sphere((0.15, 0.05, 0.1), 0.08, WHITE, scale=(1, 0.4, 1), tint=True)
+    p.cylinder((0, 0, 0), 0.4, 0.1, WHITE, segments=8, tint=True, ends='+')
+    p.dome((0.15, 0.05, 0.1), 0.08, WHITE, scale=(1, 0.4, 1), tint=True)
     return m
 
 
 def bin_model():
     m = Model('Bin')
     p = m.part('Bin')
-    p.cylinder((0, 0.38, 0), 0.44, 0.76, '#6C757D', segments=12, top_radius=0.5)
-    p.cylinder((0, 0.78, 0), 0.53, 0.06, '#495057', segments=12)
-    p.cylinder((0, 0.4, 0), 0.475, 0.14, '#2D9A4B', segments=12)
-    p.cylinder((0, 0.83, 0), 0.2, 0.06, '#343A40', segments=8)
+    p.cylinder((0, 0.38, 0), 0.44, 0.76, '#6C757D', segments=8, top_radius=0.5, ends='+')
+    p.cylinder((0, 0.78, 0), 0.53, 0.06, '#495057', segments=8)
+    p.cylinder((0, 0.4, 0), 0.475, 0.14, '#2D9A4B', segments=8, ends='')
+    p.box((0, 0.83, 0), (0.3, 0.06, 0.12), '#343A40')                       # lid handle
     return m
 
 
 def wrench():
+    """An open-ended spanner: a shaft, two jaws round a bolt, a foot."""
     m = Model('Wrench')
     p = m.part('Wrench')
     p.box((0, 0, 0), (0.08, 0.6, 0.04), '#F8961E')
-    p.ring((0, 0.38, 0), 0.13, 0.06, 0.05, '#F8961E', segments=8)
-    p.box((0, 0.5, 0), (0.08, 0.12, 0.06), '#F1FAEE')
+    p.box((0, 0.32, 0), (0.27, 0.07, 0.05), '#F8961E')                      # head
+    for x in (-0.1, 0.1):
+        p.box((x, 0.42, 0), (0.07, 0.14, 0.05), '#F8961E', skip=('bottom',))  # jaws
+    p.box((0, 0.44, 0), (0.08, 0.1, 0.06), '#F1FAEE')                        # bolt between them
     p.box((0, -0.3, 0), (0.12, 0.08, 0.05), '#F8961E')
     return m
 
@@ -316,29 +329,28 @@ def shoe_bench(name, top_colour, tool):
     p.box((0, 0.95, 0), (1.7, 0.08, 0.85), WOOD)
     for x in (-0.78, 0.78):
         for z in (-0.36, 0.36):
-            p.box((x, 0.47, z), (0.07, 0.94, 0.07), WOOD_DARK)
+            p.box((x, 0.455, z), (0.07, 0.91, 0.07), WOOD_DARK, skip=('top',))
     p.box((0, 0.25, 0), (1.5, 0.04, 0.7), WOOD_DARK)                  # lower shelf
-    p.box((0, 0.99, 0), (1.5, 0.01, 0.7), top_colour)
+    p.panel((0, 0.991, 0), (1.5, 0.7), top_colour)
     p.box((0, 1.3, 0.4), (1.7, 0.6, 0.06), '#ADB5BD')                 # back board
     for x in (-0.5, 0.0, 0.5):
-        p.box((x, 1.4, 0.35), (0.3, 0.03, 0.06), STEEL)
-    for i, x in enumerate((-0.5, -0.2, 0.3)):                          # supplies on the shelf
-        p.box((x, 0.35, 0), (0.22, 0.16, 0.3), ('#4CC9F0', '#F4A261', '#90BE6D')[i])
+        p.panel((x, 1.4, 0.368), (0.3, 0.03), STEEL, facing='-z')      # hooks
+    for i, x in enumerate((-0.5, 0.3)):                                # supplies on the shelf
+        p.box((x, 0.35, 0), (0.22, 0.16, 0.3), ('#4CC9F0', '#90BE6D')[i])
     if tool == 'brush':
-        p.box((0.6, 1.06, -0.2), (0.25, 0.06, 0.1), '#E76F51')
-        p.box((0.6, 1.02, -0.2), (0.23, 0.03, 0.09), '#F4A261')
-        p.cylinder((-0.6, 1.1, -0.1), 0.08, 0.22, '#4CC9F0', segments=8)  # cleaner bottle
+        p.box((0.6, 1.07, -0.2), (0.25, 0.06, 0.1), '#E76F51')
+        p.box((0.6, 1.02, -0.2), (0.23, 0.04, 0.09), '#F4A261', skip=('top',))
+        p.cylinder((-0.6, 1.1, -0.1), 0.08, 0.22, '#4CC9F0', segments=6, ends='+')  # cleaner bottle
     else:
         p.box((0.6, 1.06, -0.2), (0.22, 0.1, 0.14), '#E9C46A')        # sponge
-        p.cylinder((-0.6, 1.12, -0.1), 0.09, 0.26, '#90BE6D', segments=8)
+        p.cylinder((-0.6, 1.12, -0.1), 0.09, 0.26, '#90BE6D', segments=6, ends='+')
     return m
 
 
 def work_tray():
     m = Model('WorkTray')
     p = m.part('WorkTray')
-    p.box((0, -0.01, 0), (0.7, 0.02, 0.45), '#495057')
-    p.box((0, 0.0, 0), (0.64, 0.01, 0.39), '#6C757D')
+    p.bands((0, -0.005, 0), (0.7, 0.02, 0.45), [(0.02, '#495057')], top='#6C757D')
     return m
 
 
@@ -346,16 +358,16 @@ def crate():
     """A slatted wooden crate, open on top, its load heaped from 1 m up."""
     m = Model('Crate')
     p = m.part('Crate')
-    p.box((0, 0.45, 0), (1.1, 0.9, 1.1), '#B08968')
+    p.bands((0, 0.45, 0), (1.1, 0.9, 1.1), [(0.9, '#B08968')], top='#5C4033')
     for y in (0.15, 0.45, 0.75):
-        for z in (-0.56, 0.56):
-            p.box((0, y, z), (1.14, 0.16, 0.03), '#DDB892')
-        for x in (-0.56, 0.56):
-            p.box((x, y, 0), (0.03, 0.16, 1.14), '#DDB892')
+        for side, z in (('-z', -0.56), ('+z', 0.56)):
+            p.panel((0, y, z), (1.1, 0.16), '#DDB892', facing=side)
+        for side, x in (('-x', -0.56), ('+x', 0.56)):
+            p.panel((x, y, 0), (1.1, 0.16), '#DDB892', facing=side)
     for x in (-0.55, 0.55):
-        for z in (-0.55, 0.55):
-            p.box((x, 0.47, z), (0.08, 0.94, 0.08), '#7F5539')
-    p.box((0, 0.91, 0), (1.0, 0.02, 1.0), '#5C4033')
+        for z in (-0.55, 0.55):                                    # corner posts: their outer faces
+            inner = ('+x' if x < 0 else '-x', '+z' if z < 0 else '-z')
+            p.box((x, 0.47, z), (0.08, 0.94, 0.08), '#7F5539', skip=inner)
     return m
 
 
@@ -368,9 +380,7 @@ def linen_cart():
     p.box((0, 0.24, 0), (1.2, 0.05, 1.2), STEEL)
     for x in (-0.55, 0.55):
         for z in (-0.55, 0.55):
-            p.box((x, 0.6, z), (0.05, 0.74, 0.05), STEEL)
-            p.cylinder((x, 0.09, z), 0.09, 0.06, DARK, segments=8, axis='x')
-    p.box((0, 0.905, 0), (1.0, 0.02, 1.0), '#457B9D')
+            p.polygon((x + (0.03 if x > 0 else -0.03), 0.09, z), 0.09, 6, DARK, facing='+x' if x > 0 else '-x')
     return m
 
 
@@ -380,19 +390,22 @@ def minivan():
     p = m.part('Minivan')
     p.box((0, 0.55, 0), (1.6, 0.6, 2.8), WHITE, tint=True)
     p.box((0, 1.1, -0.2), (1.5, 0.55, 2.1), WHITE, tint=True, taper=0.92)
-    p.box((0, 1.12, 0.86), (1.4, 0.4, 0.02), GLASS, transform=lambda q: rot_x(q, -20))   # windscreen
+    p.panel((0, 1.12, 0.87), (1.4, 0.4), GLASS, facing='+z', transform=lambda q: rot_x(q, -20))  # windscreen
+    lean = 0.06 / 0.55                                                 # the cabin's sides lean in
     for z in (-0.7, 0.1):
-        for x in (-0.76, 0.76):
-            p.box((x, 1.12, z), (0.02, 0.35, 0.65), GLASS)
+        for side, x in (('-x', -0.741), ('+x', 0.741)):
+            tilt = lambda q, x=x: rot_z(q, math.degrees(math.atan(lean)) * (1 if x > 0 else -1))
+            p.panel((x, 1.12, z), (0.65, 0.35), GLASS, facing=side, transform=tilt)
     for x in (-0.6, 0.6):
-        p.box((x, 0.62, 1.41), (0.3, 0.12, 0.02), '#FFF3B0')         # lamps
-        p.box((x, 0.62, -1.41), (0.25, 0.12, 0.02), '#E63946')
-    p.box((0, 0.3, 1.42), (1.6, 0.14, 0.06), DARK)
-    p.box((0, 0.3, -1.42), (1.6, 0.14, 0.06), DARK)
+        p.panel((x, 0.62, 1.401), (0.3, 0.12), '#FFF3B0', facing='+z')   # lamps
+        p.panel((x, 0.62, -1.401), (0.25, 0.12), '#E63946', facing='-z')
+    for z in (1.41, -1.41):
+        p.box((0, 0.3, z), (1.6, 0.14, 0.06), DARK, skip=('-z' if z > 0 else '+z',))
     for x in (-0.78, 0.78):
         for z in (-0.9, 0.9):
-            p.cylinder((x, 0.28, z), 0.28, 0.2, INK, segments=10, axis='x')
-            p.cylinder((x * 1.02, 0.28, z), 0.14, 0.2, CHROME, segments=8, axis='x')
+            p.cylinder((x, 0.28, z), 0.28, 0.2, INK, segments=6, axis='x', ends='+' if x > 0 else '-')
+            p.polygon((x * 1.001 + (0.1 if x > 0 else -0.1), 0.28, z), 0.14, 6, CHROME,
+                      facing='+x' if x > 0 else '-x')
     return m
 
 
@@ -400,7 +413,7 @@ def shoe_dryer():
     m = washer('ShoeDryer', body='#FFF1E6', accent='#F4A261', dryer=True)
     p = m.parts[0]
     for x in (-0.5, 0.0, 0.5):                                        # boot pegs on top
-        p.cylinder((x, 1.75, -0.2), 0.04, 0.3, STEEL, segments=6)
+        p.box((x, 1.7, -0.2), (0.07, 0.3, 0.07), STEEL)
     return m
 
 
@@ -409,16 +422,15 @@ def sewing_machine():
     p = m.part('SewingMachine')
     p.box((0, 0.98, 0), (1.5, 0.06, 0.8), WOOD)                        # table
     for x in (-0.68, 0.68):
-        p.box((x, 0.48, 0), (0.06, 0.96, 0.7), '#343A40')
+        p.box((x, 0.475, 0), (0.06, 0.95, 0.7), '#343A40', skip=('top',))
     p.box((0, 0.1, 0), (1.3, 0.04, 0.08), '#343A40')                   # treadle bar
     p.box((0.1, 1.06, 0), (0.7, 0.1, 0.32), '#D62828')                 # machine base
-    p.box((0.35, 1.25, 0), (0.2, 0.3, 0.28), '#D62828')                # pillar
+    p.box((0.35, 1.25, 0), (0.2, 0.28, 0.28), '#D62828', skip=('top',))  # pillar
     p.box((0.05, 1.42, 0), (0.7, 0.16, 0.26), '#D62828')               # arm
-    p.box((-0.27, 1.26, 0), (0.1, 0.2, 0.16), '#C1121F')               # head
-    p.cylinder((-0.27, 1.15, 0), 0.01, 0.08, CHROME, segments=4)       # needle
-    p.cylinder((0.45, 1.4, 0), 0.11, 0.06, CHROME, segments=10, axis='z')  # hand wheel
-    p.cylinder((0.1, 1.55, 0), 0.05, 0.1, '#F4A261', segments=8)       # thread spool
-    p.box((-0.5, 1.03, -0.1), (0.3, 0.04, 0.3), '#CDB4DB')             # fabric
+    p.box((-0.27, 1.26, 0), (0.1, 0.18, 0.16), '#C1121F', skip=('top',))  # head
+    p.polygon((0.45, 1.4, -0.135), 0.11, 8, CHROME, facing='-z')       # hand wheel
+    p.cylinder((0.1, 1.55, 0), 0.05, 0.1, '#F4A261', segments=6, ends='+')  # thread spool
+    p.panel((-0.5, 1.011, -0.1), (0.3, 0.3), '#CDB4DB')                # fabric
     return m
 
 
@@ -427,16 +439,13 @@ def batch_machine(name, body, accent, drum=True):
     m = Model(name)
     p = m.part(name)
     p.box((0, 0.85, 0), (1.7, 1.65, 1.56), body)
+    p.box((0, 0.03, 0), (1.6, 0.06, 1.46), DARK, skip=('top',))       # plinth
     p.box((0, 1.72, 0), (1.76, 0.08, 1.62), accent)
-    p.box((0, 1.5, -0.79), (1.6, 0.12, 0.04), accent)
+    p.panel((0, 1.5, -0.785), (1.6, 0.12), accent, facing='-z')
     if drum:
-        p.cylinder((0, 0.8, -0.785), 0.5, 0.03, '#22313F', segments=16, axis='z')
-        p.ring((0, 0.8, -0.81), 0.62, 0.48, 0.08, CHROME, segments=16)
-    p.box((0.66, 1.25, -0.79), (0.26, 0.26, 0.03), '#1B2631')
-    p.box((0.66, 1.25, -0.805), (0.18, 0.08, 0.01), '#6EE7B7')
-    for x in (-0.7, 0.7):
-        for z in (-0.6, 0.6):
-            p.box((x, 0.03, z), (0.16, 0.06, 0.16), DARK)
+        _door(p, (0, 0.8, -0.78), 0.48, 0.62)
+    p.panel((0.66, 1.25, -0.785), (0.26, 0.26), '#1B2631', facing='-z')
+    p.panel((0.66, 1.25, -0.787), (0.18, 0.08), '#6EE7B7', facing='-z')
     return m
 
 
@@ -445,41 +454,52 @@ def expansion_gate():
     p = m.part('ExpansionGate')
     for x in (-1.2, 1.2):
         p.box((x, 0.5, 0), (0.12, 1.0, 0.12), '#F4A261')
-        p.cylinder((x, 1.05, 0), 0.1, 0.1, '#F4A261', segments=8)
+        p.cylinder((x, 1.06, 0), 0.1, 0.12, '#F4A261', segments=4, top_radius=0.0)
     for y in (0.4, 0.8):
-        p.box((0, y, 0), (2.4, 0.1, 0.05), '#F94144')
-    for x in (-0.8, -0.2, 0.4):
-        p.box((x, 0.6, -0.03), (0.2, 0.5, 0.02), WHITE, transform=lambda q: rot_z(q, 30))
+        p.box((0, y, 0), (2.28, 0.1, 0.05), '#F94144', skip=('-x', '+x'))
+    for x in (-0.8, -0.2, 0.4):                                       # slanted boards, seen from both sides
+        for side, z in (('-z', -0.03), ('+z', 0.03)):
+            p.panel((x, 0.6, z), (0.2, 0.5), WHITE, facing=side, transform=lambda q: rot_z(q, 30))
     return m
 
 
 # [SECTION] Items
 
 
-def shirt(name='Shirt'):
+# Items are drawn by the hundred in stacks and piles: each keeps its main solid first (all of it
+# a stack below the top shows) and its details as flat faces on that solid.
+
+
+def shirt(name='Shirt', folds=True):
     m = Model(name)
     p = m.part(name)
     p.box((0, 0.045, 0), (0.48, 0.09, 0.38), WHITE, tint=True)
-    p.box((0, 0.095, 0.13), (0.22, 0.02, 0.1), '#D8D8D8', tint=True)      # collar
-    p.box((-0.16, 0.092, -0.04), (0.04, 0.01, 0.28), '#E6E6E6', tint=True)  # sleeve folds
-    p.box((0.16, 0.092, -0.04), (0.04, 0.01, 0.28), '#E6E6E6', tint=True)
+    p.box((0, 0.1, 0.13), (0.22, 0.02, 0.1), '#D8D8D8', tint=True, skip=('-x', '+x'))   # collar
+    if folds:
+        for x in (-0.16, 0.16):
+            p.panel((x, 0.091, -0.04), (0.04, 0.28), '#E6E6E6', tint=True)             # sleeve folds
     return m
 
 
-def stains(name, colour='#6B5B45', spots=((0.1, 0.08), (-0.12, -0.06), (0.02, -0.12), (-0.06, 0.1)), y=0.1):
+def stains(name, spots=((0.1, 0.0, 0.07), (-0.12, -0.06, 0.075), (0.03, -0.13, 0.06)), y=0.092):
+    """Dirt lying on a folded item's top: flat blots, a little apart in height so none fights
+    another for the same pixels."""
     m = Model(name)
     p = m.part(name)
-    for i, (x, z) in enumerate(spots):
-        p.sphere((x, y, z), 0.06 + 0.015 * (i % 2), colour if i % 2 == 0 else '#7D6B4F', scale=(1.3, 0.2, 1.0),
-                 rings=3, segments=6)
+    for i, (x, z, r) in enumerate(spots):
+        p.polygon((x, y + 0.001 * i, z), r, 5, '#6B5B45' if i % 2 == 0 else '#7D6B4F', scale=(1.3, 1.0),
+                  turn=17 * i)
     return m
 
 
 def shirt_band():
+    """The paper band round an ironed shirt: across its top and down both ends, with a label."""
     m = Model('ShirtBand')
     p = m.part('ShirtBand')
-    p.box((0, 0.1, 0), (0.12, 0.012, 0.4), '#FFD60A')
-    p.box((0, 0.107, -0.05), (0.1, 0.004, 0.1), WHITE)
+    p.panel((0, 0.094, -0.06), (0.5, 0.12), '#FFD60A')
+    for side, x in (('-x', -0.25), ('+x', 0.25)):
+        p.panel((x, 0.074, -0.06), (0.12, 0.04), '#FFD60A', facing=side)
+    p.panel((0.12, 0.095, -0.06), (0.1, 0.1), WHITE)
     return m
 
 
@@ -487,29 +507,28 @@ def parcel():
     m = Model('Parcel')
     p = m.part('Parcel')
     p.box((0, 0.125, 0), (0.48, 0.25, 0.38), '#B08D57')
-    p.box((0, 0.251, 0), (0.08, 0.004, 0.39), '#E9D8A6')
-    p.box((0, 0.125, -0.191), (0.08, 0.25, 0.004), '#E9D8A6')
-    p.box((0.12, 0.252, 0.08), (0.14, 0.003, 0.1), WHITE)
+    p.panel((0, 0.2505, 0), (0.08, 0.38), '#E9D8A6')                       # tape over the top
+    p.panel((0, 0.125, -0.1905), (0.08, 0.25), '#E9D8A6', facing='-z')     # and down the front
+    p.panel((0.12, 0.251, 0.08), (0.14, 0.1), WHITE)                        # address label
     return m
 
 
 def sewn_garment():
-    m = shirt('SewnGarment')
+    m = shirt('SewnGarment', folds=False)
     p = m.parts[0]
-    p.box((0.08, 0.094, -0.08), (0.16, 0.008, 0.14), '#FFFFFF')           # patch
-    for x in (0.01, 0.15):
-        p.box((x, 0.099, -0.08), (0.01, 0.004, 0.14), '#F15BB5')          # stitches
+    p.panel((0.08, 0.0905, -0.08), (0.18, 0.16), '#F15BB5')                # stitched edge
+    p.panel((0.08, 0.091, -0.08), (0.15, 0.13), WHITE)                      # patch
     return m
 
 
 def cloth(name='Cloth', pattern=False):
+    """Folded fabric: a slab whose top is lighter than its folded edges."""
     m = Model(name)
     p = m.part(name)
-    for i, (y, dx) in enumerate(((0.015, 0.0), (0.04, 0.015), (0.065, -0.01))):
-        p.box((dx, y, 0), (0.48, 0.025, 0.38), WHITE if i % 2 == 0 else '#E2E2E2', tint=True)
+    p.bands((0, 0.04, 0), (0.48, 0.08, 0.38), [(0.08, '#E2E2E2')], top=WHITE, tint=True)
     if pattern:
-        for (x, z) in ((-0.15, -0.1), (0.0, 0.08), (0.14, -0.06), (-0.05, -0.02), (0.16, 0.12), (-0.16, 0.12)):
-            p.box((x, 0.079, z), (0.06, 0.003, 0.06), '#F8F9FA', transform=lambda q: rot_y(q, 45))
+        for (x, z) in ((-0.15, -0.1), (0.0, 0.08), (0.14, -0.06), (-0.12, 0.12)):
+            p.polygon((x, 0.081, z), 0.05, 4, '#F8F9FA')
     return m
 
 
@@ -517,18 +536,18 @@ def shoes(name='Shoes', extra=None):
     m = Model(name)
     p = m.part(name)
     for x in (-0.11, 0.11):
-        p.box((x, 0.015, 0), (0.16, 0.03, 0.3), DARK)                    # sole
-        p.box((x, 0.07, 0.03), (0.15, 0.09, 0.22), WHITE, tint=True, taper=0.85)
-        p.sphere((x, 0.05, -0.1), 0.08, WHITE, scale=(1, 0.7, 1), tint=True, rings=4, segments=8)
-        p.box((x, 0.12, 0.11), (0.13, 0.04, 0.08), '#E9ECEF', tint=True)   # heel collar
-        for z in (-0.02, 0.04):
-            p.box((x, 0.116, z), (0.08, 0.01, 0.015), '#F8F9FA')        # laces
+        p.box((x, 0.07, 0.03), (0.15, 0.1, 0.22), WHITE, tint=True, taper=0.85)    # upper
+        p.box((x, 0.015, -0.01), (0.16, 0.03, 0.3), DARK, skip=('top',))          # sole
+        p.box((x, 0.05, -0.12), (0.14, 0.06, 0.08), WHITE, tint=True, skip=('+z',))  # toe
+        p.panel((x, 0.121, 0.09), (0.09, 0.06), '#3A3A3A', tint=True)            # the opening
+        p.panel((x, 0.121, 0.0), (0.08, 0.07), '#F8F9FA')                        # laces
     if extra == 'mud':
-        for (x, z) in ((-0.13, -0.08), (0.1, 0.05), (0.12, -0.12)):
-            p.sphere((x, 0.09, z), 0.05, '#5C4033', scale=(1, 0.4, 1), rings=3, segments=6)
+        for (x, z) in ((-0.13, -0.02), (0.1, 0.05)):
+            p.polygon((x, 0.122, z), 0.045, 5, '#5C4033')
+        p.polygon((0.12, 0.081, -0.125), 0.04, 5, '#5C4033')
     elif extra == 'drops':
         for (x, y, z) in ((-0.1, 0.14, 0.0), (0.12, 0.15, -0.06), (0.0, 0.18, 0.08)):
-            p.sphere((x, y, z), 0.025, '#4895EF', scale=(1, 1.4, 1), rings=3, segments=6)
+            p.sphere((x, y, z), 0.025, '#4895EF', scale=(1, 1.4, 1), rings=2, segments=3)
     return m
 
 
@@ -536,41 +555,48 @@ def handbag(name='Handbag', dirty=False):
     m = Model(name)
     p = m.part(name)
     p.box((0, 0.11, 0), (0.4, 0.22, 0.2), WHITE, tint=True, taper=0.85)
-    p.box((0, 0.2, -0.1), (0.36, 0.06, 0.02), '#DDDDDD', tint=True)      # flap
-    p.box((0, 0.19, -0.113), (0.06, 0.04, 0.01), GOLD)                 # clasp
-    for x in (-0.11, 0.11):
-        p.box((x, 0.27, 0), (0.03, 0.1, 0.03), '#5C4033')
-    p.box((0, 0.315, 0), (0.25, 0.03, 0.03), '#5C4033')
+    front = lambda q: rot_x(q, 3.9)                                     # the front leans in with the taper
+    face = lambda y: -0.1 + 0.015 * y / 0.22                            # and stands here at height y
+    p.panel((0, 0.19, face(0.19) - 0.002), (0.34, 0.06), '#DDDDDD', tint=True, facing='-z', transform=front)  # flap
+    p.panel((0, 0.175, face(0.175) - 0.005), (0.06, 0.04), GOLD, facing='-z', transform=front)  # clasp
+    for side, z in (('-z', -0.01), ('+z', 0.01)):                          # the handle, seen from both sides
+        for x in (-0.11, 0.11):
+            p.panel((x, 0.265, z), (0.03, 0.11), '#5C4033', facing=side)
+        p.panel((0, 0.315, z), (0.25, 0.03), '#5C4033', facing=side)
     if dirty:
-        for (x, y) in ((-0.1, 0.08), (0.12, 0.14), (0.02, 0.05)):
-            p.sphere((x, y, -0.1), 0.045, '#3E2C1C', scale=(1, 1, 0.3), rings=3, segments=6)
+        for (x, y) in ((-0.1, 0.08), (0.12, 0.13), (0.02, 0.05)):
+            p.polygon((x, y, face(y) - 0.003), 0.045, 5, '#3E2C1C', facing='-z', transform=front)
     return m
 
 
 def sheets(name='Sheets', dirty=False):
     m = Model(name)
     p = m.part(name)
-    for i, y in enumerate((0.03, 0.09, 0.15)):
-        p.box((0.01 * i, y, 0), (0.66, 0.055, 0.48), WHITE if i % 2 == 0 else '#E8E8E8', tint=True)
-    p.box((0, 0.09, -0.241), (0.5, 0.17, 0.004), '#D0D0D0', tint=True)
+    p.box((0, 0.0875, 0), (0.66, 0.175, 0.48), WHITE, tint=True)
+    for side in ('-z', '+z', '-x', '+x'):                                   # the lower sheet, a shade darker
+        out = 0.2405 if side[1] == 'z' else 0.3305
+        at = (0, 0.044, out if side[0] == '+' else -out) if side[1] == 'z' else (out if side[0] == '+' else -out, 0.044, 0)
+        p.panel(at, ((0.66 if side[1] == 'z' else 0.48), 0.0875), '#E8E8E8', tint=True, facing=side)
+    p.panel((0, 0.13, -0.241), (0.5, 0.08), '#D0D0D0', tint=True, facing='-z')  # the folded edge
     if dirty:
         for (x, z) in ((0.15, 0.1), (-0.2, -0.1), (0.0, -0.05)):
-            p.sphere((x, 0.18, z), 0.07, '#6B5B45', scale=(1.3, 0.2, 1), rings=3, segments=6)
+            p.polygon((x, 0.176, z), 0.07, 5, '#6B5B45', scale=(1.3, 1.0))
     return m
 
 
 def carpet_roll(name='CarpetRoll', dirty=False):
     m = Model(name)
     p = m.part(name)
-    p.cylinder((0, 0.15, 0), 0.15, 0.86, WHITE, segments=10, axis='x', tint=True)
-    for x in (-0.435, 0.435):
-        p.cylinder((x, 0.15, 0), 0.13, 0.02, '#CCCCCC', segments=10, axis='x', tint=True)
-        p.cylinder((x * 1.005, 0.15, 0), 0.06, 0.02, '#8D6E63', segments=8, axis='x')
+    p.cylinder((0, 0.15, 0), 0.15, 0.86, WHITE, segments=8, axis='x', tint=True, ends='')
+    for side, x in (('-x', -0.43), ('+x', 0.43)):
+        p.polygon((x, 0.15, 0), 0.15, 8, '#CCCCCC', facing=side, tint=True, turn=22.5)
+        p.polygon((x * 1.002, 0.15, 0), 0.06, 6, '#8D6E63', facing=side)
     for x in (-0.2, 0.2):
-        p.cylinder((x, 0.15, 0), 0.155, 0.05, '#F4E1C1', segments=10, axis='x')  # bands of pattern
+        p.cylinder((x, 0.15, 0), 0.155, 0.05, '#F4E1C1', segments=8, axis='x', ends='')  # bands of pattern
     if dirty:
-        for (x, z) in ((0.1, -0.12), (-0.25, -0.1), (0.3, -0.05)):
-            p.sphere((x, 0.22, z), 0.06, '#3E2C1C', scale=(1.3, 0.6, 0.8), rings=3, segments=6)
+        top = 0.15 + 0.15 * math.cos(math.pi / 8) + 0.001           # the roll's upper facet
+        for (x, z) in ((0.1, -0.02), (-0.3, 0.02), (0.32, 0.01)):
+            p.polygon((x, top, z), 0.05, 5, '#3E2C1C', scale=(1.3, 0.9))
     return m
 
 
@@ -578,7 +604,9 @@ def money():
     m = Model('Money')
     p = m.part('Money')
     p.box((0, 0.03, 0), (0.3, 0.06, 0.15), '#2D9A4B')
-    p.box((0, 0.03, 0), (0.06, 0.064, 0.155), '#F1FAEE')                # paper band
+    p.panel((0, 0.0605, 0), (0.06, 0.15), '#F1FAEE')                      # paper band
+    for side, z in (('-z', -0.0755), ('+z', 0.0755)):
+        p.panel((0, 0.03, z), (0.06, 0.06), '#F1FAEE', facing=side)
     return m
 
 
@@ -600,27 +628,30 @@ def floor_tile():
 
 
 def wall():
-    """Two metres of wall, two high and half a metre thick: skirting below, a trim on top."""
+    """Two metres of wall, two high and half a metre thick: skirting below and a cap on top, a
+    little proud of it, a rail at 1.25 m and a seam where one length meets the next. Lengths
+    stand end to end, so nothing is drawn at the ends but the wall's own faces."""
     m = Model('Wall')
     p = m.part('Wall')
     p.box((0, 1.0, 0), (2.0, 2.0, 0.5), WHITE, tint=True)
-    for z in (-0.26, 0.26):
-        p.box((0, 0.09, z), (2.0, 0.18, 0.03), '#8D7B68')
-        p.box((0, 1.25, z), (2.0, 0.05, 0.02), '#E8E1D8')
-    p.box((0, 2.02, 0), (2.04, 0.05, 0.56), '#F1ECE4')
-    p.box((0.99, 1.0, 0), (0.04, 2.0, 0.52), '#BDB3A6')
+    p.box((0, 0.09, 0), (2.0, 0.18, 0.55), '#8D7B68', skip=('-x', '+x'))      # skirting
+    p.box((0, 2.02, 0), (2.04, 0.05, 0.56), '#F1ECE4', skip=('-x', '+x'))     # cap
+    for side, z in (('-z', -0.2505), ('+z', 0.2505)):
+        p.panel((0, 1.25, z), (2.0, 0.05), '#E8E1D8', facing=side)          # rail
+        p.panel((0.98, 1.09, z * 1.002), (0.04, 1.82), '#BDB3A6', facing=side)  # seam
     return m
 
 
 def plant():
     m = Model('Plant')
     p = m.part('Plant')
-    p.cylinder((0, 0.2, 0), 0.2, 0.4, '#E76F51', segments=10, top_radius=0.25)
-    p.cylinder((0, 0.41, 0), 0.24, 0.03, '#5C4033', segments=10)
+    p.cylinder((0, 0.2, 0), 0.2, 0.4, '#E76F51', segments=6, top_radius=0.25, ends='+')
+    p.polygon((0, 0.401, 0), 0.21, 6, '#5C4033', turn=30)                  # soil inside the rim
     for i, (a, tilt, h) in enumerate(((0, 20, 0.7), (72, 30, 0.6), (144, 25, 0.75), (216, 35, 0.55), (288, 22, 0.65))):
         def leaf(q, a=a, tilt=tilt):
             return rot_y(rot_z(q, tilt), a)
-        p.box((0, 0.4 + h / 2, 0), (0.14, h, 0.04), '#2D6A4F' if i % 2 else '#40916C', transform=leaf)
+        p.box((0, 0.4 + h / 2, 0), (0.14, h, 0.04), '#2D6A4F' if i % 2 else '#40916C', transform=leaf,
+              skip=('-x', '+x'))
     return m
 
 
@@ -630,29 +661,28 @@ def shelf():
     for x in (-0.7, 0.7):
         p.box((x, 0.9, 0), (0.05, 1.8, 0.4), WOOD_DARK)
     for y in (0.3, 0.9, 1.5):
-        p.box((0, y, 0), (1.45, 0.04, 0.4), WOOD)
+        p.box((0, y, 0), (1.35, 0.04, 0.4), WOOD, skip=('-x', '+x'))
     colours = ('#4CC9F0', '#F72585', '#90BE6D', '#F9C74F', '#577590', '#F8961E')
     for row, y in enumerate((0.32, 0.92, 1.52)):
-        for i in range(5):
-            x = -0.55 + i * 0.27
+        for i in range(3):
+            x = -0.42 + i * 0.42
             c = colours[(i + row * 2) % len(colours)]
-            if (i + row) % 3 == 0:
-                p.box((x, y + 0.14, 0), (0.16, 0.28, 0.14), c)                 # detergent box
+            if (i + row) % 2 == 0:
+                p.box((x, y + 0.14, 0), (0.2, 0.28, 0.16), c, skip=('+z',))     # detergent box
             else:
-                p.cylinder((x, y + 0.13, 0), 0.06, 0.26, c, segments=8)        # bottle
-                p.cylinder((x, y + 0.29, 0), 0.025, 0.06, WHITE, segments=6)
+                p.cylinder((x, y + 0.15, 0), 0.07, 0.3, c, segments=5, ends='+')  # bottle
     return m
 
 
 def poster(name, colours):
     m = Model(name)
     p = m.part(name)
-    p.box((0, 0, 0), (1.0, 1.3, 0.03), colours[0])
-    p.box((0, 0, -0.02), (0.9, 1.2, 0.01), colours[1])
-    p.sphere((0, 0.2, -0.03), 0.25, colours[2], scale=(1, 1, 0.1), rings=4, segments=10)  # a bubble
-    p.sphere((0.25, 0.42, -0.03), 0.1, colours[2], scale=(1, 1, 0.1), rings=3, segments=8)
-    p.box((0, -0.35, -0.03), (0.7, 0.12, 0.01), colours[3])
-    p.box((0, -0.5, -0.03), (0.5, 0.06, 0.01), colours[3])
+    p.box((0, 0, 0), (1.0, 1.3, 0.03), colours[0], skip=('+z',), bottom=True)
+    p.panel((0, 0, -0.017), (0.9, 1.2), colours[1], facing='-z')
+    p.polygon((0, 0.2, -0.019), 0.25, 8, colours[2], facing='-z')              # a bubble
+    p.polygon((0.25, 0.42, -0.019), 0.1, 6, colours[2], facing='-z')
+    p.panel((0, -0.35, -0.019), (0.7, 0.12), colours[3], facing='-z')
+    p.panel((0, -0.5, -0.019), (0.5, 0.06), colours[3], facing='-z')
     return m
 
 
@@ -660,16 +690,16 @@ def shop_front():
     """The street side: windows, a door and an awning, seen from inside the shop."""
     m = Model('ShopFront')
     p = m.part('ShopFront')
-    for x in (-3.0, -1.0, 1.0, 3.0):
-        p.box((x, 1.1, 0), (1.6, 1.3, 0.05), '#BDE0FE')                 # windows
-        p.box((x, 1.1, -0.03), (1.7, 0.06, 0.03), WHITE)
-        p.box((x, 1.1, -0.03), (0.06, 1.4, 0.03), WHITE)
     p.box((0, 2.3, -0.1), (8.2, 0.4, 0.3), '#E63946')                    # sign band
+    for x in (-3.0, -1.0, 1.0, 3.0):
+        p.panel((x, 1.1, -0.025), (1.6, 1.3), '#BDE0FE', facing='-z')     # windows
+        p.panel((x, 1.1, -0.03), (1.7, 0.06), WHITE, facing='-z')
+        p.panel((x, 1.1, -0.03), (0.06, 1.4), WHITE, facing='-z')
     for i in range(8):
-        p.box((-3.5 + i, 2.3, -0.26), (0.5, 0.2, 0.02), WHITE if i % 2 else '#FFD166')
+        p.panel((-3.5 + i, 2.3, -0.252), (0.5, 0.2), WHITE if i % 2 else '#FFD166', facing='-z')
     for i in range(9):                                                  # awning stripes
         p.box((-4.0 + i, 2.75, -0.35), (1.0, 0.06, 0.7), '#E63946' if i % 2 else WHITE,
-              transform=lambda q: rot_x(q, -18))
+              transform=lambda q: rot_x(q, -18), skip=('-x', '+x', '+z'))
     return m
 
 
@@ -678,76 +708,126 @@ def shop_front():
 
 def character(name, skin, legs='#3D5A80', shoes='#343A40', hair='#3D2B1F', style='short', extras=()):
     """A person: Body (root; torso and hips), Head, ArmL/ArmR at the shoulders and LegL/LegR at
-    the hips. The shirt and sleeves take the Shape's colour, so one model dresses many."""
+    the hips. The shirt and sleeves take the Shape's colour, so one model dresses many.
+    Crowds are drawn in their dozens: each part is a few solids, faces and hair are painted on
+    the head's own facets, and whatever is under a body or a cap is left out."""
     m = Model(name)
     body = m.part('Body')
-    body.box((0, 1.1, 0), (0.44, 0.5, 0.26), WHITE, tint=True, taper=1.08)
-    body.box((0, 0.83, 0), (0.4, 0.12, 0.25), legs)
-    body.cylinder((0, 1.38, 0), 0.07, 0.08, skin, segments=8)
+    # Hips in the trousers' colour under the shirt, one solid; the underside is in the legs.
+    body.box((0, 1.06, 0), (0.42, 0.58, 0.26), WHITE, tint=True, taper=1.1, taper_z=1.0)
+    for side in ('-z', '+z', '-x', '+x'):                                 # hips in the trousers' colour
+        at = {'-z': (0, 0.83, -0.1315), '+z': (0, 0.83, 0.1315), '-x': (-0.2165, 0.83, 0), '+x': (0.2165, 0.83, 0)}
+        body.panel(at[side], ((0.425 if side[1] == 'z' else 0.26), 0.12), legs, facing=side)
+    front = 0.133                                                         # just off the torso's front
     if 'apron' in extras:
-        body.box((0, 0.98, 0.135), (0.34, 0.46, 0.02), '#F8F9FA')
+        body.panel((0, 0.99, front), (0.34, 0.42), '#F8F9FA', facing='+z')
     if 'straps' in extras:
         for x in (-0.12, 0.12):
-            body.box((x, 1.12, 0.132), (0.05, 0.46, 0.02), '#264653')
+            body.panel((x, 1.12, front), (0.05, 0.46), '#264653', facing='+z')
     if 'tie' in extras:
-        body.box((0, 1.15, 0.134), (0.07, 0.3, 0.02), '#D62828', taper=0.6)
-        body.box((0, 1.27, 0.132), (0.2, 0.08, 0.02), WHITE)
+        body.panel((0, 1.28, front), (0.2, 0.08), WHITE, facing='+z')
+        body.panel((0, 1.13, front + 0.002), (0.06, 0.26), '#D62828', facing='+z')
     if 'chain' in extras:
-        body.box((0, 1.24, 0.134), (0.22, 0.03, 0.02), GOLD)
-        body.sphere((0, 1.18, 0.14), 0.035, GOLD, rings=3, segments=6)
+        body.panel((0, 1.25, front), (0.22, 0.03), GOLD, facing='+z')
+        body.polygon((0, 1.19, front + 0.002), 0.04, 4, GOLD, facing='+z')
     head = m.part('Head', origin=(0, 1.42, 0), parent='Body')
-    head.sphere((0, 0.2, 0), 0.2, skin, rings=6, segments=10, scale=(1, 1.05, 1))
-    for x in (-0.075, 0.075):
-        head.box((x, 0.22, 0.185), (0.045, 0.06, 0.02), INK)                  # eyes
-        head.box((x, 0.22, 0.193), (0.015, 0.02, 0.01), WHITE)
-        head.box((x, 0.285, 0.185), (0.07, 0.015, 0.02), hair)                # brows
-        head.sphere((x * 2.6, 0.2, 0), 0.04, skin, rings=3, segments=6)       # ears
-    head.box((0, 0.12, 0.19), (0.08, 0.02, 0.02), '#9D4444')                  # smile
-    head.box((0, 0.18, 0.2), (0.04, 0.05, 0.03), skin)                        # nose
-    if 'glasses' in extras:
-        head.box((0, 0.22, 0.205), (0.26, 0.02, 0.01), INK)
-    if 'shades' in extras:
-        head.box((0, 0.22, 0.2), (0.28, 0.07, 0.02), INK)
-    _hair(head, style, hair)
+    _head(head, skin, hair, style, extras)
     for side, x in (('ArmL', -0.28), ('ArmR', 0.28)):
         arm = m.part(side, origin=(x, 1.32, 0), parent='Body')
-        arm.box((0, -0.14, 0), (0.12, 0.3, 0.13), WHITE, tint=True)
-        arm.box((0, -0.38, 0), (0.1, 0.22, 0.11), skin)
-        arm.sphere((0, -0.52, 0), 0.065, skin, rings=4, segments=6)
+        arm.box((0, -0.14, 0), (0.13, 0.3, 0.14), WHITE, tint=True)                     # sleeve
+        arm.box((0, -0.45, 0), (0.1, 0.36, 0.11), skin, skip=('top',), bottom=True)    # forearm and hand
     for side, x in (('LegL', -0.1), ('LegR', 0.1)):
         leg = m.part(side, origin=(x, 0.8, 0), parent='Body')
-        leg.box((0, -0.36, 0), (0.15, 0.66, 0.17), legs)
+        leg.box((0, -0.35, 0), (0.15, 0.7, 0.17), legs)
         leg.box((0, -0.75, 0.04), (0.16, 0.1, 0.27), shoes)
     return m
 
 
-def _hair(head, style, colour):
-    if style == 'short':
-        head.sphere((0, 0.26, -0.02), 0.205, colour, rings=4, segments=10, scale=(1.02, 0.7, 1.02))
-    elif style == 'long':
-        head.sphere((0, 0.26, -0.02), 0.21, colour, rings=4, segments=10, scale=(1.04, 0.75, 1.04))
-        head.box((0, 0.08, -0.12), (0.38, 0.34, 0.12), colour)
+# Head: neck, jaw, brow and crown rings of six facets (one facing front), closed in a flat top.
+HEAD_PROFILE = ((-0.08, 0.08), (0.07, 0.17), (0.26, 0.205), (0.4, 0.15))
+FACE_BAND = 1                # jaw to brow: the eyes and the smile
+# Degrees that band's front facet leans back from upright: what is painted on it leans with it.
+FACE_LEAN = math.degrees(math.atan2((HEAD_PROFILE[2][1] - HEAD_PROFILE[1][1]) * math.cos(math.radians(30.0)),
+                                    HEAD_PROFILE[2][0] - HEAD_PROFILE[1][0]))
+# Per hair style, the bands of HEAD_PROFILE (0: neck, 1: face, 2: brow to crown, 3: the top)
+# whose facets the hair covers, as the smallest angle from the front a covered facet has: 0
+# covers the front too, 60 the sides and the back, 120 the back only.
+HAIR_STYLES = {
+    'short': {2: 60, 3: 0},
+    'long': {0: 120, 1: 120, 2: 60, 3: 0},
+    'bun': {2: 60, 3: 0},
+    'cap': {2: 0, 3: 0},
+    'beanie': {2: 0, 3: 0},
+    'scarf': {1: 120, 2: 0, 3: 0},
+    'sunhat': {2: 0, 3: 0},
+    'crown': {2: 60, 3: 0},
+}
+
+
+def _head(head, skin, hair, style, extras):
+    covered = HAIR_STYLES.get(style, HAIR_STYLES['short'])
+
+    def paint(band, angle):
+        # Facet angles count from +x; the face looks along +z (90 degrees).
+        off_front = abs((angle - 90.0 + 180.0) % 360.0 - 180.0)
+        hairy = band in covered and off_front >= covered[band] - 1e-6
+        return (hair if hairy else skin), False
+    head.lathe((0, 0, 0), HEAD_PROFILE, 6, paint, order=(len(HEAD_PROFILE) - 1, FACE_BAND + 1, FACE_BAND))
+    lean = lambda q: rot_x(q, FACE_LEAN)
+    for x in (-0.055, 0.055):
+        head.panel((x, 0.2, _front_z(0.2)), (0.045, 0.06), INK, facing='+z', transform=lean)   # eyes
+    head.panel((0, 0.12, _front_z(0.12)), (0.08, 0.02), '#9D4444', facing='+z', transform=lean)  # smile
+    if 'glasses' in extras:
+        head.panel((0, 0.215, _front_z(0.215) + 0.003), (0.19, 0.02), INK, facing='+z', transform=lean)
+    if 'shades' in extras:
+        head.panel((0, 0.205, _front_z(0.205) + 0.003), (0.19, 0.07), INK, facing='+z', transform=lean)
+    _hat(head, style, hair)
+
+
+def _front_z(y):
+    """How far the face band's front facet stands from the head's axis at height y, plus a
+    hair, so that what is painted on it is not lost in it."""
+    (y0, r0), (y1, r1) = HEAD_PROFILE[FACE_BAND], HEAD_PROFILE[FACE_BAND + 1]
+    r = r0 + (r1 - r0) * (y - y0) / (y1 - y0)
+    return r * math.cos(math.radians(30.0)) + 0.004
+
+
+def _hat(head, style, colour):
+    """What stands out of the head's outline: a visor, a bun, a brim, a crown."""
+    if style == 'cap':
+        head.panel((0, 0.33, 0.2), (0.26, 0.14), colour)
+        head.panel((0, 0.32, 0.27), (0.26, 0.02), colour, facing='+z')
     elif style == 'bun':
-        head.sphere((0, 0.26, -0.02), 0.205, colour, rings=4, segments=10, scale=(1.02, 0.7, 1.02))
-        head.sphere((0, 0.42, -0.08), 0.09, colour, rings=4, segments=8)
-    elif style == 'cap':
-        head.sphere((0, 0.27, 0), 0.21, colour, rings=4, segments=10, scale=(1.02, 0.62, 1.02))
-        head.box((0, 0.3, 0.2), (0.3, 0.03, 0.16), colour)
+        head.sphere((0, 0.42, -0.1), 0.09, colour, rings=2, segments=5)
+    elif style == 'long':
+        head.box((0, 0.13, -0.15), (0.32, 0.3, 0.1), colour, skip=('+z',))
     elif style == 'beanie':
-        head.sphere((0, 0.28, -0.01), 0.215, colour, rings=4, segments=10, scale=(1.02, 0.72, 1.02))
-        head.cylinder((0, 0.27, -0.01), 0.215, 0.06, '#E9ECEF', segments=10)
+        head.lathe((0, 0, 0), ((0.25, 0.208), (0.31, 0.2)), 6, lambda b, a: ('#E9ECEF', False), top=False)
     elif style == 'sunhat':
-        head.cylinder((0, 0.33, 0), 0.34, 0.03, colour, segments=12)
-        head.cylinder((0, 0.39, 0), 0.17, 0.12, colour, segments=10, top_radius=0.15)
+        head.polygon((0, 0.31, 0), 0.34, 8, colour, turn=22.5)
     elif style == 'crown':
-        head.sphere((0, 0.26, -0.02), 0.205, '#3D2B1F', rings=4, segments=10, scale=(1.02, 0.7, 1.02))
-        head.cylinder((0, 0.42, 0), 0.15, 0.1, GOLD, segments=8, top_radius=0.17)
-        for i in range(5):
-            head.cylinder((0, 0.5, 0), 0.04, 0.08, GOLD, segments=4, top_radius=0.0,
-                          transform=lambda q, i=i: rot_y((q[0] + 0.14, q[1], q[2]), i * 72))
+        _crown(head, (0, 0.36, 0), 0.165, 0.08, 0.08)
     elif style == 'scarf':
-        head.sphere((0, 0.27, -0.01), 0.215, colour, rings=4, segments=10, scale=(1.03, 0.7, 1.03))
-        head.box((0, 0.22, -0.2), (0.1, 0.1, 0.06), colour)
+        head.box((0, 0.2, -0.19), (0.1, 0.1, 0.06), colour, skip=('+z',))
+
+
+def _crown(part, centre, radius, height, spike, sides=5):
+    """A band of gold facets round the head, a point on each; seen from outside only."""
+    ring = []
+    for s in range(sides + 1):
+        a = math.radians(90 + 360.0 * s / sides)
+        ring.append((math.cos(a), math.sin(a)))
+    cx, cy, cz = centre
+    for s in range(sides):
+        (u0, v0), (u1, v1) = ring[s], ring[s + 1]
+        lo0 = (cx + radius * u0, cy, cz + radius * v0)
+        lo1 = (cx + radius * u1, cy, cz + radius * v1)
+        hi0 = (cx + radius * 1.05 * u0, cy + height, cz + radius * 1.05 * v0)
+        hi1 = (cx + radius * 1.05 * u1, cy + height, cz + radius * 1.05 * v1)
+        tip = (cx + radius * 1.07 * (u0 + u1) / 2, cy + height + spike, cz + radius * 1.07 * (v0 + v1) / 2)
+        axis = (cx, cy + height / 2, cz)
+        part.face([lo0, lo1, hi1, hi0], GOLD, axis)
+        part.face([hi0, hi1, tip], GOLD, (cx, cy + height, cz))
 
 
 CHARACTERS = {

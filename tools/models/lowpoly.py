@@ -17,6 +17,10 @@ import struct
 
 # [SECTION] Colours and vectors
 
+# Where the shop's sun stands (frontend/ShadowMap.cpp). The renderer casts each part's shadow
+# from its first chunk of ten triangles only, so round solids lay their sunward faces first.
+SUN = (0.45, 1.0, -0.55)
+
 
 def rgb(hexcolour):
     h = hexcolour.lstrip('#')
@@ -78,8 +82,8 @@ class Part:
         self.parent = parent
         self.tris = []  # (a, b, c, colour, tint)
 
-    def _solid(self, points, faces, colour, tint, centre):
-        col = rgb(colour)
+    def _solid(self, points, faces, colour, tint, centre, raw=False):
+        col = colour if raw else rgb(colour)
         for f in faces:
             for k in range(1, len(f) - 1):
                 a, b, c = points[f[0]], points[f[k]], points[f[k + 1]]
@@ -93,25 +97,124 @@ class Part:
                 self.tris.append((a, b, c, col, tint))
         return self
 
-    def solid(self, points, faces, colour, tint=False, transform=None):
+    def solid(self, points, faces, colour, tint=False, transform=None, centre=None, sunward=0):
+        """A convex solid. Its first `sunward` faces are laid down in order of how squarely they
+        face the sun (see SUN), the rest as they come."""
         if transform:
             points = [transform(p) for p in points]
-        centre = tuple(sum(p[i] for p in points) / len(points) for i in range(3))
+        if centre is None:
+            centre = tuple(sum(p[i] for p in points) / len(points) for i in range(3))
+        if sunward:
+            def towards_sun(f):
+                mid = tuple(sum(points[k][i] for k in f) / len(f) for i in range(3))
+                return -dot(normalize(sub(mid, centre)), SUN)
+            faces = sorted(faces[:sunward], key=towards_sun) + list(faces[sunward:])
         return self._solid(points, faces, colour, tint, centre)
 
-    def box(self, centre, size, colour, tint=False, transform=None, taper=1.0, bottom=False):
-        """An axis box; taper < 1 narrows its top (a wedge-like console). Its underside is left
-        out unless asked for: seen from above it never shows, and every vertex costs."""
+    BOX_FACES = {'top': (4, 5, 6, 7), '-z': (0, 1, 5, 4), '+x': (1, 2, 6, 5), '+z': (2, 3, 7, 6),
+                 '-x': (3, 0, 4, 7), 'bottom': (0, 1, 2, 3)}
+
+    def box(self, centre, size, colour, tint=False, transform=None, taper=1.0, bottom=False, skip=(),
+            taper_z=None):
+        """An axis box; taper < 1 narrows its top (a wedge-like console; taper_z apart for depth).
+        Its underside is left out unless asked for: seen from above it never shows, and every
+        vertex costs. `skip` names other faces that lie against something ('top', '-x', '+z'...)."""
         hx, hy, hz = size[0] / 2, size[1] / 2, size[2] / 2
+        tz = taper if taper_z is None else taper_z
         pts = []
         for y in (-hy, hy):
-            t = taper if y > 0 else 1.0
+            t, u = (taper, tz) if y > 0 else (1.0, 1.0)
             for x, z in ((-hx, -hz), (hx, -hz), (hx, hz), (-hx, hz)):
-                pts.append((x * t, y, z * t))
-        faces = [(4, 5, 6, 7), (0, 1, 5, 4), (1, 2, 6, 5), (2, 3, 7, 6), (3, 0, 4, 7)]
-        if bottom:
-            faces.append((0, 1, 2, 3))
-        return self.solid([self._place(p, centre, transform) for p in pts], faces, colour, tint)
+                pts.append((x * t, y, z * u))
+        names = [n for n in ('top', '-z', '+x', '+z', '-x') if n not in skip] + (['bottom'] if bottom else [])
+        return self.solid([self._place(p, centre, transform) for p in pts], [self.BOX_FACES[n] for n in names],
+                          colour, tint, centre=self._place((0, 0, 0), centre, transform))
+
+    def bands(self, centre, size, layers, top=None, tint=False, taper=1.0, skip=()):
+        """An upright box whose sides are coloured in horizontal bands (skirting, a belt, a shoe):
+        `layers` is [(height, colour), ...] from the bottom, heights summing to size[1]; the top
+        face takes `top` (else the last band's colour). taper widens or narrows x towards the top."""
+        hx, hz = size[0] / 2, size[2] / 2
+        y = centre[1] - size[1] / 2
+        for i, (h, colour) in enumerate(layers):
+            t0 = 1 + (taper - 1) * (y - (centre[1] - size[1] / 2)) / size[1]
+            t1 = 1 + (taper - 1) * (y + h - (centre[1] - size[1] / 2)) / size[1]
+            last = i == len(layers) - 1
+            self.box((centre[0], y + h / 2, centre[2]), (2 * hx * t0, h, 2 * hz), colour, tint=tint,
+                     taper=t1 / t0, taper_z=1.0, skip=tuple(skip) + ('top',))
+            if last and 'top' not in skip:
+                self.panel((centre[0], y + h, centre[2]), (2 * hx * t1, 2 * hz), top or colour, tint=tint)
+            y += h
+        return self
+
+    def panel(self, centre, size, colour, facing='+y', tint=False, transform=None):
+        """A flat rectangle of two triangles, seen from its `facing` side only ('+y', '-z', '+x'...):
+        a label, an eye, a stain. size is (width, height) in its plane: x and z for '+y'/'-y',
+        x and y for '±z', z and y for '±x'."""
+        w, h = size[0] / 2, size[1] / 2
+        sign = 1.0 if facing[0] == '+' else -1.0
+        axis = facing[1]
+        corners = [(-w, -h), (w, -h), (w, h), (-w, h)]
+        if axis == 'y':
+            pts = [(u, 0.0, v) for u, v in corners]
+            back = (0.0, -sign, 0.0)
+        elif axis == 'z':
+            pts = [(u, v, 0.0) for u, v in corners]
+            back = (0.0, 0.0, -sign)
+        else:
+            pts = [(0.0, v, u) for u, v in corners]
+            back = (-sign, 0.0, 0.0)
+        return self.face([self._place(p, centre, transform) for p in pts], colour,
+                         self._place(back, centre, transform), tint)
+
+    def polygon(self, centre, radius, sides, colour, facing='+y', tint=False, scale=(1.0, 1.0), turn=0.0,
+                transform=None):
+        """A flat regular polygon facing along an axis (a stain, a badge, a brim's top)."""
+        pts = []
+        for s in range(sides):
+            a = 2 * math.pi * s / sides + math.radians(turn)
+            u, v = radius * scale[0] * math.cos(a), radius * scale[1] * math.sin(a)
+            pts.append({'y': (u, 0.0, v), 'z': (u, v, 0.0), 'x': (0.0, v, u)}[facing[1]])
+        sign = 1.0 if facing[0] == '+' else -1.0
+        back = {'y': (0.0, -sign, 0.0), 'z': (0.0, 0.0, -sign), 'x': (-sign, 0.0, 0.0)}[facing[1]]
+        return self.face([self._place(p, centre, transform) for p in pts], colour,
+                         self._place(back, centre, transform), tint)
+
+    def face(self, pts, colour, behind, tint=False):
+        """One convex flat face, wound to face away from the point `behind`."""
+        return self._solid(pts, [tuple(range(len(pts)))], rgb(colour), tint, behind, raw=True)
+
+    def lathe(self, centre, profile, segments, paint, turn=0.0, top=True, order=None):
+        """A convex solid of revolution about y, open at the bottom: `profile` is [(y, radius), ...]
+        from the bottom up, a last radius of 0 closing it in an apex, else a flat top. Each facet
+        takes the colour paint(band, angle_degrees) gives, (colour, tint): a head whose hair and
+        face are its own facets costs no extra triangles. top=False leaves an open band. `order`
+        lists the bands to lay down first, len(profile) - 1 naming the top (the part's first
+        chunk is all of it that casts a shadow); a band's facets go sunward first."""
+        n = segments
+        rings = []
+        for y, r in profile:
+            rings.append([(centre[0] + r * math.cos(math.radians(turn + 360.0 * s / n)), centre[1] + y,
+                           centre[2] + r * math.sin(math.radians(turn + 360.0 * s / n))) for s in range(n)])
+        mid = (centre[0], centre[1] + sum(y for y, _ in profile) / len(profile), centre[2])
+        last = len(profile) - 1
+
+        def away_from_sun(s):
+            a = math.radians(turn + 360.0 * (s + 0.5) / n)
+            return -(math.cos(a) * SUN[0] + math.sin(a) * SUN[2])
+        for b in list(order or []) + [b for b in range(last + 1) if b not in (order or [])]:
+            if b == last:
+                if top and profile[-1][1] > 0:
+                    colour, tint = paint(last, 90.0)
+                    self._solid(rings[-1], [tuple(range(n))], rgb(colour), tint, mid, raw=True)
+                continue
+            apex = profile[b + 1][1] == 0
+            for s in sorted(range(n), key=away_from_sun):
+                colour, tint = paint(b, (turn + 360.0 * (s + 0.5) / n) % 360.0)
+                lo0, lo1 = rings[b][s], rings[b][(s + 1) % n]
+                face = [lo0, lo1, rings[b + 1][0]] if apex else [lo0, lo1, rings[b + 1][(s + 1) % n], rings[b + 1][s]]
+                self._solid(face, [tuple(range(len(face)))], rgb(colour), tint, mid, raw=True)
+        return self
 
     def quad(self, centre, size, colour, tint=False):
         """A flat rectangle facing up (floors): two triangles."""
@@ -126,8 +229,10 @@ class Part:
         return self
 
     def cylinder(self, centre, radius, height, colour, segments=12, axis='y', tint=False, top_radius=None,
-                 transform=None, radius_z=None):
-        """A prism around `axis` (a frustum with top_radius, an oval with radius_z)."""
+                 transform=None, radius_z=None, ends='-+', cap_colour=None):
+        """A prism around `axis` (a frustum with top_radius, a cone with 0, an oval with radius_z).
+        `ends` names the caps it keeps: '-' the one towards -axis, '+' the other; a cap against a
+        body or the floor is left out. cap_colour paints the '+' cap (a lid, soil in a pot)."""
         top = radius if top_radius is None else top_radius
         rz = 1.0 if radius_z is None else radius_z / radius
         pts = []
@@ -136,20 +241,23 @@ class Part:
                 a = 2 * math.pi * (s + 0.5) / segments
                 pts.append((r * math.cos(a), y, r * rz * math.sin(a)))
         n = segments
-        faces = [tuple(range(n)), tuple(range(n, 2 * n))]
-        faces += [(s, (s + 1) % n, n + (s + 1) % n, n + s) for s in range(n)]
+        sides = [(s, (s + 1) % n, n + (s + 1) % n, n + s) for s in range(n)]
+        top_cap = [tuple(range(n, 2 * n))] if '+' in ends and top != 0 else []
+        bottom_cap = [tuple(range(n))] if '-' in ends else []
         if axis == 'x':
             pts = [(p[1], -p[0], p[2]) for p in pts]
         elif axis == 'z':
             pts = [(p[0], p[2], p[1]) for p in pts]
         if top == 0:
-            pts, faces = self._apex(pts, n, axis, height)
-        return self.solid([self._place(p, centre, transform) for p in pts], faces, colour, tint)
-
-    def _apex(self, pts, n, axis, height):
-        apex = {'y': (0, height / 2, 0), 'x': (height / 2, 0, 0), 'z': (0, 0, height / 2)}[axis]
-        base = pts[:n] + [apex]
-        return base, [tuple(range(n))] + [(s, (s + 1) % n, n) for s in range(n)]
+            apex = {'y': (0, height / 2, 0), 'x': (height / 2, 0, 0), 'z': (0, 0, height / 2)}[axis]
+            pts, sides = pts[:n] + [apex], [(s, (s + 1) % n, n) for s in range(n)]
+        pts = [self._place(p, centre, transform) for p in pts]
+        # A part's first chunk is all of it that casts a shadow: an upright body lays down its
+        # top first (the far end of its shadow, the end one sees), then its sides sunward first.
+        if top_cap and (axis == 'y' or cap_colour):
+            self.solid(pts, top_cap, cap_colour or colour, tint)
+            top_cap = []
+        return self.solid(pts, sides + top_cap + bottom_cap, colour, tint, sunward=n)
 
     def sphere(self, centre, radius, colour, rings=5, segments=8, scale=(1, 1, 1), tint=False, transform=None):
         pts = [(0, 1, 0)]
@@ -175,8 +283,31 @@ class Part:
         pts = [(p[0] * radius * scale[0], p[1] * radius * scale[1], p[2] * radius * scale[2]) for p in pts]
         return self.solid([self._place(p, centre, transform) for p in pts], faces, colour, tint)
 
-    def ring(self, centre, outer, inner, depth, colour, segments=16, axis='z', tint=False):
-        """A flat ring (a door's rim): made of small boxes-like prisms, each convex."""
+    def dome(self, centre, radius, colour, segments=5, scale=(1, 1, 1), tint=False, turn=0.0):
+        """The upper half of a ball, open below (it stands on something): an equator, a ring
+        half way up turned half a step, and a point on top."""
+        sx, sy, sz = scale
+        pts = []
+        for r, y, off in ((1.0, 0.0, 0.0), (0.7, 0.7, 0.5)):
+            for s in range(segments):
+                a = math.radians(turn) + 2 * math.pi * (s + off) / segments
+                pts.append((r * math.cos(a), y, r * math.sin(a)))
+        pts.append((0.0, 1.0, 0.0))
+        n = segments
+        faces = []
+        for s in range(n):
+            s1 = (s + 1) % n
+            faces += [(s, s1, n + s), (s1, n + s1, n + s), (n + s, n + s1, 2 * n)]
+        pts = [(p[0] * radius * sx, p[1] * radius * sy, p[2] * radius * sz) for p in pts]
+        return self.solid([add(p, centre) for p in pts], faces, colour, tint,
+                          centre=(centre[0], centre[1] + 0.3 * radius * sy, centre[2]), sunward=len(faces))
+
+    def ring(self, centre, outer, inner, depth, colour, segments=16, axis='z', tint=False, front_only=False):
+        """A flat ring (a door's rim): made of small boxes-like prisms, each convex. front_only
+        keeps the face towards -axis (+y for an upright axis) and the outer rim: a ring on a
+        front panel shows nothing else."""
+        if front_only:
+            return self._front_ring(centre, outer, inner, depth, colour, segments, axis, tint)
         for s in range(segments):
             a0 = 2 * math.pi * s / segments
             a1 = 2 * math.pi * (s + 1) / segments
@@ -191,6 +322,21 @@ class Part:
                     pts.append(add(p, centre))
             faces = [(0, 1, 2, 3), (4, 5, 6, 7), (0, 1, 5, 4), (1, 2, 6, 5), (2, 3, 7, 6), (3, 0, 4, 7)]
             self.solid(pts, faces, colour, tint)
+        return self
+
+    def _front_ring(self, centre, outer, inner, depth, colour, segments, axis, tint):
+        def at(r, a, d):
+            u, v = r * math.cos(a), r * math.sin(a)
+            return add({'z': (u, v, d), 'x': (d, v, u), 'y': (u, d, v)}[axis], centre)
+        front = depth / 2 if axis == 'y' else -depth / 2
+        col = rgb(colour)
+        for s in range(segments):
+            a0 = 2 * math.pi * (s + 0.5) / segments
+            a1 = 2 * math.pi * (s + 1.5) / segments
+            face = [at(inner, a0, front), at(outer, a0, front), at(outer, a1, front), at(inner, a1, front)]
+            self._solid(face, [(0, 1, 2, 3)], col, tint, at(0, 0, -front), raw=True)
+            rim = [at(outer, a0, front), at(outer, a0, -front), at(outer, a1, -front), at(outer, a1, front)]
+            self._solid(rim, [(0, 1, 2, 3)], col, tint, at(0, 0, 0), raw=True)
         return self
 
     @staticmethod

@@ -1,14 +1,16 @@
 // The HUD's own GL renderer, offscreen: clip rectangles cut where ImGui put them (y down on screen,
 // y up in GL), a draw list past what 16-bit indices reach draws whole, the buffers grow and shrink
 // with the frames, the scissor test is off afterwards (the next frame's clear must reach every
-// pixel), and icons drawn between texts come from the text's texture, as the right picture in a
-// copy fit for the size drawn, in one draw call.
+// pixel), icons drawn between texts come from the text's texture, as the right picture in a
+// copy fit for the size drawn, in one draw call, and input heard before ImGui starts reaches it.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <SDL.h>
 #include <stb_image.h>
 
 #include <array>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,14 +39,21 @@ int Distance(const Rgb& a, const Rgb& b) {
   return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
 }
 
+// Which content folder the window packs its first atlas from, while it opens.
+enum class FirstAtlas { NoFolder, IconSourceFolder, AnotherFolder };
+
 class ImGuiRendererTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Open(FirstAtlas::NoFolder); }
+  void Open(FirstAtlas first) {
+    _window.reset();
     WindowOptions wo;
     wo.offscreen = true;
     wo.audio = false;
     wo.width = kWidth;
     wo.height = kHeight;
+    if (first == FirstAtlas::IconSourceFolder) wo.contentDir = _resources.contentDir();
+    if (first == FirstAtlas::AnotherFolder) wo.contentDir = ::testing::TempDir();
     _window = Window::Open(wo);
     if (!_window) GTEST_SKIP() << "no offscreen OpenGL context on this machine";
     SetIconSource(&_resources);
@@ -68,6 +77,9 @@ class ImGuiRendererTest : public ::testing::Test {
     _window->Swap();
     return p;
   }
+
+  // Icons drawn at `size` among texts, as the window's atlas holds them now.
+  void ExpectIconsAmongTexts(int size);
 
   Resources _resources;
   std::unique_ptr<Window> _window;
@@ -131,6 +143,19 @@ TEST_F(ImGuiRendererTest, DrawListsOfAnySizeDrawWhole) {
   }
 }
 
+// ImGui starts with the window's first UI frame: what the player typed or clicked before it is
+// heard then, not lost.
+TEST_F(ImGuiRendererTest, InputBeforeTheFirstFrameReachesImGui) {
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  std::strcpy(typed.text.text, "ab");
+  EXPECT_FALSE(_window->ProcessUiEvent(typed));
+  _window->BeginUiFrame();
+  EXPECT_EQ(ImGui::GetIO().InputQueueCharacters.Size, 2);
+  _window->EndUiFrame();
+  _window->Swap();
+}
+
 TEST_F(ImGuiRendererTest, LeavesTheScissorTestOffForTheNextClear) {
   Frame([](ImDrawList& dl) {
     dl.PushClipRect({10, 10}, {20, 20});
@@ -169,9 +194,26 @@ Rgb MeanOf(const Picture& p, int x0, int y0, int size) {
   return {static_cast<int>(sum[0] / n), static_cast<int>(sum[1] / n), static_cast<int>(sum[2] / n)};
 }
 
+// However the first atlas was packed (while the window opened, from the icon source's folder or
+// from another that is then thrown away, or at the first UI frame), and after the icon source
+// moved away and back (the atlas packed again, its pictures decoded anew).
 TEST_F(ImGuiRendererTest, IconsAmongTextsAreTheRightPicturesAtEverySizeInOneDraw) {
+  for (FirstAtlas first : {FirstAtlas::NoFolder, FirstAtlas::IconSourceFolder, FirstAtlas::AnotherFolder}) {
+    SCOPED_TRACE(static_cast<int>(first));
+    Open(first);
+    for (int size : {128, 64, 40, 24}) ExpectIconsAmongTexts(size);
+  }
+  Resources elsewhere(::testing::TempDir());
+  SetIconSource(&elsewhere);
+  Frame([](ImDrawList&) {});
+  EXPECT_FALSE(IconPicture(hud_icon::kCoin, 64)) << "a folder without pictures has none";
+  SetIconSource(&_resources);
+  for (int size : {128, 24}) ExpectIconsAmongTexts(size);
+}
+
+void ImGuiRendererTest::ExpectIconsAmongTexts(int size) {
   const char* icons[] = {hud_icon::kCoin, hud_icon::kGear, hud_icon::kHand, "UI/ItemIcon/CleanClothes"};
-  for (int size : {128, 64, 40, 24}) {
+  {
     SCOPED_TRACE(size);
     int draws = -1;
     const Picture p = Frame(
