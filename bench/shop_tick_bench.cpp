@@ -6,8 +6,9 @@
 //   build/rel/bench/shop_tick_bench
 //
 // Reports over 10,000 frames of Game::Tick (1/60 s each, the autoplay player steering):
-// median_us, p99_us, p999_us, max_us, and allocs_per_frame (operator new calls inside the ticks,
-// counted by bench/CountingAllocator.h). Saves go to the writer thread, as the app runs them.
+// median_us, p99_us, p999_us, max_us, and allocs_per_frame (operator new calls of the ticking
+// thread inside the ticks, counted by bench/CountingAllocator.h). Saves go to the writer thread,
+// as the app runs them; what it allocates meanwhile is other_thread_allocs_per_frame.
 //
 // BM_ShopGrowth/k is the growth table: the same late shop with k times the customers (each
 // area's cap and arrival rate), k times the porters (clones of every hired one, same area and
@@ -88,7 +89,7 @@ void BM_ShopTick(benchmark::State& state) {
   }
   std::vector<double> us;
   us.reserve(kFrames);
-  long allocations = 0;
+  long allocations = 0, otherAllocations = 0;
   for (auto _ : state) {
     Game game(Options(dataDir));
     if (!game.Start()) {
@@ -98,6 +99,7 @@ void BM_ShopTick(benchmark::State& state) {
     Autoplay bot(game);
     bot.RunSeconds(120);  // customers come in, machines fill, stacks grow
     bench::allocations = 0;
+    bench::otherAllocations = 0;
     for (int i = 0; i < kFrames; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
       bench::counting = true;
@@ -106,6 +108,7 @@ void BM_ShopTick(benchmark::State& state) {
       us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
     allocations = bench::allocations.load();
+    otherAllocations = bench::otherAllocations.load();
     game.Shutdown();
   }
   std::sort(us.begin(), us.end());
@@ -114,6 +117,7 @@ void BM_ShopTick(benchmark::State& state) {
   state.counters["p999_us"] = Percentile(us, 0.999);
   state.counters["max_us"] = us.empty() ? 0 : us.back();
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / kFrames;
+  state.counters["other_thread_allocs_per_frame"] = static_cast<double>(otherAllocations) / kFrames;
   fs::remove_all(dataDir);
 }
 BENCHMARK(BM_ShopTick)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -352,6 +352,11 @@ void Animator::OnDisable() {
   while (!_visuals.empty()) StopVisualAt(_visuals.size() - 1);
 }
 
+void Animator::OnRecycled() {
+  _order = 0;
+  Rebuild();
+}
+
 double Animator::Now() const { return gameObject() ? world().time().time : 0.0; }
 
 }  // namespace suds

@@ -134,6 +134,8 @@ class Animator : public Component {
   void Awake() override;
   void Update() override;
   void OnDisable() override;
+  // Back to the template's parameter values, with nothing playing or waiting.
+  void OnRecycled() override;
 
   // Parameters from declaredParameters and the clips; current values are reset.
   void Rebuild();

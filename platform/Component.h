@@ -63,6 +63,9 @@ class Component : public Trackable {
   virtual void OnTriggerEnter(Collider* /*other*/) {}
   virtual void OnTriggerStay(Collider* /*other*/) {}
   virtual void OnTriggerExit(Collider* /*other*/) {}
+  // A recycled copy comes back (World::Revive), before it wakes again: return every value the
+  // component changed in play to what a fresh copy of its template has. Capacity may be kept.
+  virtual void OnRecycled() {}
   // A method called by name (animator events, GameObject::SendMessage). True if handled.
   virtual bool OnMessage(const std::string& /*method*/) { return false; }
 

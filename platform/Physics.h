@@ -40,6 +40,10 @@ class Collider : public Component {
   void DeclareFields(FieldList& fields) override;
   // Registers with the world's physics. Its role is read afresh at every step.
   void Awake() override;
+  void OnRecycled() override {
+    _overlaps.clear();
+    _next.clear();
+  }
 
   bool IsObstacle() const { return !isTrigger && !isBody; }
 

@@ -7,6 +7,8 @@
 //   if (MachineCell* m = machine.Get()) ... // null after Destroy() has taken effect
 #include <memory>
 
+#include "platform/RecycledBlocks.h"
+
 namespace suds {
 
 // Every object and component owns one token; its weak copies expire when the owner is freed.
@@ -14,13 +16,17 @@ using LifeToken = std::shared_ptr<const void>;
 
 class Trackable {
  public:
-  Trackable() : _token(std::make_shared<char>(0)) {}
+  Trackable() : _token(NewToken()) {}
   Trackable(const Trackable&) = delete;
   Trackable& operator=(const Trackable&) = delete;
   virtual ~Trackable() = default;
   const LifeToken& Token() const { return _token; }
+  // A recycled object comes back as a new one: every Ref taken before reads null from now on.
+  void RenewToken() { _token = NewToken(); }
 
  private:
+  // Tokens come from recycled blocks: objects made and recycled in steady play allocate nothing.
+  static LifeToken NewToken() { return std::allocate_shared<char>(RecycledAllocator<char>{}, 0); }
   LifeToken _token;
 };
 
@@ -41,6 +47,11 @@ class Ref {
   bool operator==(const Ref& other) const { return Get() == other.Get(); }
   bool operator==(const T* other) const { return Get() == other; }
   const std::weak_ptr<const void>& Alive() const { return _alive; }
+  // Points again at the same target after it was recycled in place (its token renewed). Only for
+  // a target known to be alive: the references a recycled object holds into its own tree.
+  void Rebind() {
+    if (_ptr) _alive = static_cast<const Trackable*>(_ptr)->Token();
+  }
 
  private:
   T* _ptr = nullptr;

@@ -155,6 +155,9 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 
+// Name a condition that captures anything with a destructor (a Ref, a shared_ptr) before the
+// co_await, `const auto due = [ref] {...}; co_await WaitUntil(due);`: GCC 12 destroys a temporary
+// in a co_await operand twice, and a captured Ref would give its count back twice.
 struct WaitUntil {
   explicit WaitUntil(WaitCondition c) : condition(std::move(c)) {}
   WaitCondition condition;

@@ -54,10 +54,36 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 
 void World::Destroy(GameObject* object) {
   if (!object || object->_destroyed) return;
-  std::vector<GameObject*> subtree;
-  CollectSubtree(object, subtree);
-  for (GameObject* o : subtree) o->_destroyed = true;
+  MarkDestroyed(object);
   _toDestroy.push_back(object);
+}
+
+void World::MarkDestroyed(GameObject* o) {
+  o->_destroyed = true;
+  for (GameObject* child : o->_children) MarkDestroyed(child);
+}
+
+void World::Recycle(GameObject* object, GameObject* holder) {
+  if (!object || object->_destroyed) return;
+  Destroy(object);
+  _toRecycle.push_back({object, holder});
+}
+
+bool World::Revive(GameObject* object, GameObject* parent) {
+  if (!object || object->_destroyed || !object->_parent || object->_parent->_activeInHierarchy) return false;
+  BuildScope scope(*this);
+  _reviving.clear();
+  CollectSubtree(object, _reviving);
+  for (GameObject* o : _reviving) {
+    o->_sequence = ++_sequence;
+    for (size_t i = 0; i < o->_components.size(); ++i) {
+      Component* c = o->_components[i].get();
+      c->OnRecycled();
+      OnAttached(c);
+    }
+  }
+  object->SetParent(parent, false);
+  return true;
 }
 
 void World::CollectSubtree(GameObject* o, std::vector<GameObject*>& out) {
@@ -290,24 +316,63 @@ void World::FlushDestroyed() {
   if (_toDestroy.empty()) return;
   // OnDestroy hooks may destroy more objects; keep going until none are left.
   while (!_toDestroy.empty()) {
-    std::vector<GameObject*> batch;
-    batch.swap(_toDestroy);
-    for (GameObject* root : batch) {
+    _flushBatch.clear();
+    _flushBatch.swap(_toDestroy);
+    for (GameObject* root : _flushBatch) {
+      // A copy to recycle is kept unless it goes down with its parent or has nowhere to wait.
+      Ref<GameObject> holder;
+      for (size_t i = 0; i < _toRecycle.size(); ++i)
+        if (_toRecycle[i].root == root) {
+          holder = _toRecycle[i].holder;
+          _toRecycle[i] = _toRecycle.back();
+          _toRecycle.pop_back();
+          break;
+        }
+      GameObject* keepUnder = holder.Get();
+      const bool keep = keepUnder && !keepUnder->_destroyed && !(root->_parent && root->_parent->_destroyed);
       _dying.clear();
       CollectSubtree(root, _dying);
-      for (GameObject* o : _dying) FreeObject(o);
+      for (GameObject* o : _dying) FreeObject(o, keep);
       auto& siblings = root->_parent ? root->_parent->_children : _roots;
       siblings.erase(std::remove(siblings.begin(), siblings.end(), root), siblings.end());
+      if (keep) {
+        // Out of the tree now, so a parent destroyed later in this flush does not take it along.
+        root->_parent = nullptr;
+        _parking.push_back({root, holder});
+      }
     }
   }
   for (auto& list : _hooked) std::erase_if(list, [](const Component* c) { return c->_destroyed; });
   std::erase_if(_newcomers, [](const Component* c) { return c->_destroyed; });
   std::erase_if(_toStart, [](const Component* c) { return c->_destroyed; });
+  for (const Parking& p : _parking) Park(p.root, p.holder.Get());
+  _parking.clear();
   std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_destroyed; });
   _graveyard.clear();
 }
 
-void World::FreeObject(GameObject* o) {
+// A recycled tree becomes a copy that never woke, waiting under its holder.
+void World::Park(GameObject* root, GameObject* holder) {
+  _dying.clear();
+  CollectSubtree(root, _dying);
+  for (GameObject* o : _dying) {
+    o->_destroyed = false;
+    o->RenewToken();
+    for (auto& c : o->_components) {
+      c->_destroyed = false;
+      c->_awoken = false;
+      c->_started = false;
+      c->_enabledCalled = false;
+      c->RenewToken();
+    }
+  }
+  root->_parent = holder;
+  holder->_children.push_back(root);
+  root->_transform.Moved();
+  root->RefreshActive(holder->_activeInHierarchy);
+}
+
+void World::FreeObject(GameObject* o, bool keep) {
   _scheduler.StopOwnedBy(o);
   for (auto& c : o->_components) {
     if (c->_enabledCalled) {
@@ -319,6 +384,7 @@ void World::FreeObject(GameObject* o) {
     c->_destroyed = true;
     UnregisterByClass(c.get());
   }
+  if (keep) return;
   // Components are freed with the object, after every hook of the subtree has run.
   for (auto& c : o->_components) _graveyard.push_back(std::move(c));
   o->_components.clear();

@@ -57,6 +57,15 @@ class World {
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
   // Destroyed at the end of this frame, with its children; it gets no more hooks meanwhile.
   void Destroy(GameObject* object);
+  // Recycling: taken out of play exactly as Destroy takes it (no more hooks from now on; at the
+  // frame's end OnDisable, OnDestroy, routines stopped, triggers left, every Ref to the tree reads
+  // null), but kept whole instead of freed, parked under `holder` (an inactive object)
+  // as a copy that never woke. Revive brings it back. With no live holder it is destroyed.
+  void Recycle(GameObject* object, GameObject* holder);
+  // Brings a parked copy back under `parent` as a new object would come: every component
+  // re-attached in tree order (OnRecycled first, so it returns to its template state), woken
+  // together, starting on the next frame. [in] object: parked by Recycle (false otherwise).
+  bool Revive(GameObject* object, GameObject* parent);
   // First object with that name in the scene (active or not), depth first from the roots.
   GameObject* Find(std::string_view name) const;
   // Object by path from a root, "Shop/Washer1/LoadArea".
@@ -202,6 +211,8 @@ class World {
   void OnEnabledChanged(Component* c);
   void MergeNewcomers();
   void CollectSubtree(GameObject* o, std::vector<GameObject*>& out);
+  void MarkDestroyed(GameObject* o);
+  void Park(GameObject* root, GameObject* holder);
   void Awaken(Component* c);
   void EndBuild();
   void InsertOrdered(Component* c);
@@ -214,7 +225,8 @@ class World {
   void UnregisterByClass(Component* c);
   void RunPhysics(float scaledDt);
   void FlushDestroyed();
-  void FreeObject(GameObject* o);
+  // Hooks and registries of a leaving object; its components go to the graveyard unless kept.
+  void FreeObject(GameObject* o, bool keep = false);
   // Inline: the save record and the managers are reached through it many times a frame.
   void* FindSingleton(int slot) const {
     if (slot < kFastSingletons) return _singletonFast[static_cast<size_t>(slot)].load(std::memory_order_acquire);
@@ -237,6 +249,13 @@ class World {
   std::vector<std::unique_ptr<Component>> _graveyard;
   std::vector<Component*> _pendingAwake;
   std::vector<GameObject*> _toDestroy;
+  std::vector<GameObject*> _flushBatch;  // kept with _toDestroy so a flush allocates nothing
+  struct Parking {
+    GameObject* root;
+    Ref<GameObject> holder;
+  };
+  std::vector<Parking> _toRecycle, _parking;
+  std::vector<GameObject*> _reviving;
   int _buildDepth = 0;
   long _sequence = 0;
   double _accumulator = 0;

@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "core/TemplateSource.h"
 
 namespace suds {
 
@@ -85,6 +86,97 @@ void ObjectPools::Warm(int count) {
     obj->SetParent(_recycle.Get(), true);
     PushIdle(obj);
   }
+}
+
+// [SECTION] TemplateCopies
+
+TemplateCopies& TemplateCopies::Instance() { return World::Current().Singleton<TemplateCopies>(); }
+
+TemplateCopies::Kind* TemplateCopies::KindOf(const std::string& path) {
+  if (Kind* known = _kinds.Find(path)) return known;
+  TemplateFactory make = TemplateSource::Instance().Load(path);
+  if (!make) return nullptr;
+  Kind kind;
+  kind.make = std::move(make);
+  _kinds.Add(path, std::move(kind));
+  return _kinds.Find(path);
+}
+
+GameObject* TemplateCopies::Holder(const std::string& path, Kind& kind) {
+  if (GameObject* holder = kind.holder.Get()) return holder;
+  World& world = World::Current();
+  GameObject* root = _root.Get();
+  if (!root) {
+    root = world.CreateObject("SpareCopies");
+    root->SetActive(false);  // spares wait unseen and get no hooks
+    _root = root;
+  }
+  GameObject* holder = world.CreateObject(path, root);
+  kind.holder = holder;
+  return holder;
+}
+
+GameObject* TemplateCopies::Build(Kind& kind) {
+  GameObject* made = kind.make(World::Current());
+  if (!made) return nullptr;
+  ++_built;
+  if (kind.poses.empty()) ReadPoses(*made, kind.poses);
+  return made;
+}
+
+GameObject* TemplateCopies::Make(const std::string& path, GameObject* parent, GameObject*& home) {
+  home = nullptr;
+  Kind* kind = KindOf(path);
+  if (!kind) return nullptr;
+  GameObject* holder = Holder(path, *kind);
+  GameObject* made = nullptr;
+  if (!holder->children().empty()) {
+    GameObject* spare = holder->children().back();
+    size_t at = 0;
+    ApplyPoses(*spare, kind->poses, at);
+    if (spare->world().Revive(spare, parent)) made = spare;
+  }
+  if (!made) {
+    made = Build(*kind);
+    if (!made) return nullptr;
+    made->SetParent(parent, false);
+  }
+  home = holder;
+  return made;
+}
+
+void TemplateCopies::Warm(const std::string& path, int count) {
+  Kind* kind = KindOf(path);
+  if (!kind) return;
+  GameObject* holder = Holder(path, *kind);
+  for (int i = static_cast<int>(holder->children().size()); i < count; ++i) {
+    GameObject* made = Build(*kind);
+    if (!made) return;
+    made->world().Recycle(made, holder);
+  }
+}
+
+int TemplateCopies::SpareCount(const std::string& path) const {
+  const Kind* kind = _kinds.Find(path);
+  const GameObject* holder = kind ? kind->holder.Get() : nullptr;
+  return holder ? static_cast<int>(holder->children().size()) : 0;
+}
+
+void TemplateCopies::ReadPoses(const GameObject& o, std::vector<Pose>& out) {
+  const Transform& t = o.transform();
+  out.push_back({t.localPosition, t.localRotation, t.localScale, o.activeSelf()});
+  for (const GameObject* child : o.children()) ReadPoses(*child, out);
+}
+
+void TemplateCopies::ApplyPoses(GameObject& o, const std::vector<Pose>& poses, size_t& at) {
+  if (at >= poses.size()) return;  // a tree that changed shape keeps the rest as it is
+  const Pose& p = poses[at++];
+  Transform& t = o.transform();
+  t.localPosition = p.position;
+  t.localRotation = p.rotation;
+  t.localScale = p.scale;
+  o.SetActive(p.active);
+  for (GameObject* child : o.children()) ApplyPoses(*child, poses, at);
 }
 
 }  // namespace suds

@@ -42,6 +42,34 @@ void Customer::DeclareFields(FieldList& fields) {
   fields("_moveSpeed", _moveSpeed);
 }
 
+void Customer::OnRecycled() {
+  // Template references point into this copy's own tree, which was renewed with it.
+  _ClothesRoot.Rebind();
+  _AmountText.Rebind();
+  Icon.Rebind();
+  _Bubble.Rebind();
+  _charactorAnim.Rebind();
+  IsVip = false;
+  _onPathArrived = nullptr;
+  _callBack = nullptr;
+  _ready = false;
+  _amount = 0;
+  // _data keeps its room: Init assigns the row before anything reads it.
+  _carrys.Clear();
+  _carrys.SetAnchor(nullptr);
+  _carrys.SetCapacity(ItemStack::kMaxItems);
+  _carrys.SetFirstSlot(0);
+  _carrys.RenewToken();  // glides still under way for the last customer land nowhere
+  _readyEnd = false;
+  _seeker = nullptr;
+  _targetPoint = glm::vec3(0.0f);
+  _walk.End();
+  _laid = 0;
+  _raised = 0;
+  _raising = false;
+  _paid = false;
+}
+
 // [SECTION] Start and walking
 
 void Customer::Init(const ShopperDataCell& data) {
@@ -194,7 +222,7 @@ void Customer::CompleteOrder() {
 
 void Customer::GiveMoney() {
   long long money = 0;
-  for (CarryItem* item : _carrys.Items()) money += GameMgr::GetCarryPrice(item->Type);
+  _carrys.ForEachItem([&](CarryItem& item) { money += GameMgr::GetCarryPrice(item.Type); });
   money = std::min<long long>(money, INT_MAX);
   if (money > 0 && _callBack) _callBack(static_cast<int>(money));
 }
@@ -203,15 +231,25 @@ void Customer::RemoveCustomer() { ShopperMgr::Instance().RemoveCustomer(_data.De
 
 void Customer::OnMoveCompelete() {
   GameMgr* mgr = GameMgr::Current();
-  for (CarryItem* item : _carrys.Items()) {
+  _carrys.ForEachItem([&](CarryItem& item) {
     if (mgr) {
-      mgr->StoreCarryItem(item->gameObject(), _data.DemandType);
+      mgr->StoreCarryItem(item.gameObject(), _data.DemandType);
     } else {
-      world().Destroy(item->gameObject());
+      world().Destroy(item.gameObject());
     }
-  }
+  });
   _carrys.Clear();
-  world().Destroy(gameObject());
+  Dispose();
+}
+
+void Customer::SetHome(GameObject* home) { _home = home; }
+
+void Customer::Dispose() {
+  if (GameObject* home = _home.Get()) {
+    world().Recycle(gameObject(), home);
+  } else {
+    world().Destroy(gameObject());
+  }
 }
 
 CarryType Customer::GetDemandType() { return _data.DemandType; }

@@ -25,6 +25,7 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
+#include "platform/SmallFunction.h"
 #include "platform/nav/Navigation.h"
 #include "platform/nav/PathFollow.h"
 
@@ -35,8 +36,9 @@ class CarryItem;
 class Image;
 class Text;
 
-using OnPathArrived = std::function<void()>;
-using EnterReceptionCallBack = std::function<void(int money)>;
+// Inline callables: one of each is made per customer and walk, so they never touch the heap.
+using OnPathArrived = SmallFunction<void(), 48>;
+using EnterReceptionCallBack = SmallFunction<void(int money), 32>;
 
 // Sprite path of the demand icon for a kind; null for a kind with no icon.
 const char* DemandIconPath(CarryType type);
@@ -58,6 +60,8 @@ class Customer : public Component, public ItemHolder {
 
   void DeclareFields(FieldList& fields) override;
   void FixedUpdate() override;
+  // A recycled customer is a new one: nothing held, wanted, walked or paid.
+  void OnRecycled() override;
 
   // [SECTION] Interface
   virtual void Init(const ShopperDataCell& data);
@@ -91,6 +95,8 @@ class Customer : public Component, public ItemHolder {
   bool IsLeaving() const { return _readyEnd; }
   const ShopperDataCell& Data() const { return _data; }
   std::vector<CarryItem*> HeldItems() const;
+  // [in] home: the holder this customer is recycled under when it leaves (null: destroyed).
+  void SetHome(GameObject* home);
   // The hands, against the order's size.
   void CountHeldItems(ItemCensus& census) override { census.Stack(*this, _carrys); }
 
@@ -101,6 +107,8 @@ class Customer : public Component, public ItemHolder {
   bool Holding() const { return _carrys.Size() > 0; }
   // The order is complete: bubble hidden, paid, sent away. Runs once.
   void CompleteOrder();
+  // Leaves the game: back to its pool's holder as a spare copy, or destroyed with no pool.
+  void Dispose();
 
   OnPathArrived _onPathArrived;
   EnterReceptionCallBack _callBack;
@@ -118,6 +126,7 @@ class Customer : public Component, public ItemHolder {
   int _raised = 0;         // items raised into the hands so far, in held order
   bool _raising = false;   // a raising run is going
   bool _paid = false;
+  Ref<GameObject> _home;  // pool bookkeeping, kept across recycling
 };
 
 }  // namespace suds

@@ -65,23 +65,17 @@ Routine CustomerVIP::CarryIntoHands(int index) {
 
 void CustomerVIP::RemoveCustomer() { ShopperMgr::Instance().RemoveCustomer(CarryType::Empty, this); }
 
-namespace {
-bool IsUnder(const GameObject* o, const GameObject* root) {
-  for (; o; o = o->parent())
-    if (o == root) return true;
-  return false;
+void CustomerVIP::OnRecycled() {
+  Customer::OnRecycled();
+  _flying = false;
 }
-}  // namespace
 
 void CustomerVIP::OnMoveCompelete() {
-  // The items leave with the VIP: those in its hands go with its object; those whose flight was
-  // cut short are not children yet, and are destroyed with it all the same.
-  for (CarryItem* item : _carrys.Items()) {
-    item->exit = ItemExit::VIPDeparture;
-    if (!IsUnder(item->gameObject(), gameObject())) DestroyItem(*item, ItemExit::VIPDeparture);
-  }
+  // The items leave with the VIP, those in its hands and those whose flight was cut short alike.
+  // Each goes on its own, before the VIP does, so a recycled VIP comes back with empty hands.
+  _carrys.ForEachItem([](CarryItem& item) { DestroyItem(item, ItemExit::VIPDeparture); });
   _carrys.Clear();
-  world().Destroy(gameObject());
+  Dispose();
 }
 
 }  // namespace suds

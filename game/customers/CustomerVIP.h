@@ -25,6 +25,7 @@ class CustomerVIP : public Customer {
   void RemoveCustomer() override;
   void Ready() override;
   void OnMoveCompelete() override;
+  void OnRecycled() override;
   CarryType GetDemandType() override { return CarryType::Empty; }
 
   // Items still missing from the order.

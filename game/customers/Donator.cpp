@@ -25,6 +25,24 @@ void Donator::DeclareFields(FieldList& fields) {
   fields("_moveSpeed", _moveSpeed);
 }
 
+void Donator::SetHome(GameObject* home) { _home = home; }
+
+void Donator::OnRecycled() {
+  // Template references point into this copy's own tree, which was renewed with it.
+  _charactorAnim.Rebind();
+  _clothesRoot.Rebind();
+  _seeker = nullptr;
+  _targetPoint = glm::vec3(0.0f);
+  _walk.End();
+  _onPathArrived = nullptr;
+  _carrys.Clear();
+  _carrys.SetAnchor(nullptr);
+  _carrys.SetCapacity(ItemStack::kMaxItems);
+  _carrys.SetFirstSlot(0);
+  _carrys.RenewToken();
+  _ready = false;
+}
+
 void Donator::Init(int carryCount) {
   _seeker = gameObject()->GetComponent<PathFinder>();
   if (!_seeker) {
@@ -54,7 +72,7 @@ void Donator::Init(int carryCount) {
 bool Donator::TryDonation(std::vector<CarryItem*>& items) {
   items.clear();
   if (!_ready) return false;
-  items = _carrys.Items();
+  _carrys.ForEachItem([&items](CarryItem& item) { items.push_back(&item); });
   _carrys.Clear();
   return true;
 }
@@ -104,13 +122,16 @@ void Donator::GoBack() {
 
 void Donator::OnCompeleted() {
   ReturnCarrys();
-  world().Destroy(gameObject());
+  if (GameObject* home = _home.Get()) {
+    world().Recycle(gameObject(), home);
+  } else {
+    world().Destroy(gameObject());
+  }
 }
 
 void Donator::ReturnCarrys() {
   GameMgr* mgr = GameMgr::Current();
-  if (mgr)
-    for (CarryItem* item : _carrys.Items()) mgr->StoreCarryItem(item->gameObject(), item->Type);
+  if (mgr) _carrys.ForEachItem([mgr](CarryItem& item) { mgr->StoreCarryItem(item.gameObject(), item.Type); });
   _carrys.Clear();
 }
 

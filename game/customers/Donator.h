@@ -37,6 +37,8 @@ class Donator : public Component, public ItemHolder {
 
   void DeclareFields(FieldList& fields) override;
   void FixedUpdate() override;
+  // A recycled donor is a new one: empty hands, no walk, not at the box.
+  void OnRecycled() override;
 
   // Gives the donor `carryCount` clean clothes and sends it to the donation box.
   void Init(int carryCount);
@@ -47,6 +49,8 @@ class Donator : public Component, public ItemHolder {
   bool IsReady() const { return _ready; }
   bool IsStanding() const { return _walk.stopped; }
   int CarryCount() const { return _carrys.Size(); }
+  // [in] home: the holder this donor is recycled under when it goes home (null: destroyed).
+  void SetHome(GameObject* home);
   // The clothes in the hands, against the number it set out with.
   void CountHeldItems(ItemCensus& census) override { census.Stack(*this, _carrys); }
 
@@ -66,6 +70,7 @@ class Donator : public Component, public ItemHolder {
   OnPathArrived _onPathArrived;
   ItemStack _carrys;  // clothes brought along, in the hands
   bool _ready = false;
+  Ref<GameObject> _home;  // pool bookkeeping, kept across recycling
 };
 
 }  // namespace suds

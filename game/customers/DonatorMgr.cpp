@@ -3,7 +3,7 @@
 #include <string>
 
 #include "shop/GameMgr.h"
-#include "core/TemplateSource.h"
+#include "core/ObjectPools.h"
 #include "customers/Donator.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -26,22 +26,25 @@ bool DonatorMgr::TryCreateNewDonator() {
 
 Donator* DonatorMgr::CreateDonator(int carryCount) {
   World& world = World::Current();
-  const char* path = kTemplatePaths[static_cast<size_t>(world.random().Range(0, static_cast<int>(kTemplatePaths.size())))];
+  static const std::array<std::string, kTemplatePaths.size()> paths = {kTemplatePaths[0], kTemplatePaths[1],
+                                                                       kTemplatePaths[2], kTemplatePaths[3]};
+  const std::string& path = paths[static_cast<size_t>(world.random().Range(0, static_cast<int>(paths.size())))];
   GameMgr* mgr = GameMgr::Current();
   GameObject* start = mgr ? mgr->_CustomerStartRoot.Get() : nullptr;
   if (!start) {
     Log::Error("DonatorMgr: no customer start point; no donor comes");
     return nullptr;
   }
-  TemplateFactory make = TemplateSource::Instance().Load(path);
-  GameObject* obj = make ? make(world) : nullptr;
+  // A donor that has gone home comes back as a new one instead of being built again.
+  GameObject* home = nullptr;
+  GameObject* obj = TemplateCopies::Instance().Make(path, start, home);
   Donator* donor = obj ? obj->GetComponentInChildren<Donator>(true) : nullptr;
   if (!donor) {
-    Log::Error("DonatorMgr: template \"%s\" gives no Donator; no donor comes", path);
+    Log::Error("DonatorMgr: template \"%s\" gives no Donator; no donor comes", path.c_str());
     if (obj) world.Destroy(obj);
     return nullptr;
   }
-  obj->SetParent(start, false);
+  if (donor->gameObject() == obj) donor->SetHome(home);  // a donor on a child would leave its copy behind
   obj->transform().localPosition = glm::vec3(0.0f);
   donor->Init(carryCount);
   return donor;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "shop/GameMgr.h"
-#include "core/TemplateSource.h"
+#include "core/ObjectPools.h"
 #include "customers/Customer.h"
 #include "customers/Reception.h"
 #include "data/EnumFields.h"
@@ -149,8 +149,9 @@ void ShopperMgr::CreateNewCustomer(CarryType type, int areaId) {
     WarnOnce(std::string("ShopperMgr: no ") + (minivan ? "minivan" : "customer") + " start point; no customer comes");
     return;
   }
-  TemplateFactory make = TemplateSource::Instance().Load(path);
-  GameObject* made = make ? make(World::Current()) : nullptr;
+  // A customer that has left comes back as a new one instead of being built again.
+  GameObject* home = nullptr;
+  GameObject* made = TemplateCopies::Instance().Make(path, root, home);
   if (!made) {
     WarnOnce("ShopperMgr: customer template \"" + path + "\" (row " + std::to_string(row->Id) + ") names nothing");
     return;
@@ -161,16 +162,16 @@ void ShopperMgr::CreateNewCustomer(CarryType type, int areaId) {
     made->world().Destroy(made);
     return;
   }
+  customer->SetHome(home);
   if (minivan) {
     _minivanActive = true;
   } else if (made->CompareTag("VIPCustomer")) {
     if (_vipActive) {
-      made->world().Destroy(made);
+      made->world().Recycle(made, home);
       return;
     }
     _vipActive = true;
   }
-  made->SetParent(root, false);
   customer->Init(*row);
 }
 

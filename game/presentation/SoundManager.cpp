@@ -85,7 +85,10 @@ Routine SoundManager::_Play(SoundIndex soundIndex, bool IsDestroy, std::function
   if (!IsDestroy) co_return;
 
   Ref<AudioSource> playing = source;
-  co_await WaitUntil([playing] { return !playing || !playing->isPlaying(); });
+  // Named, not a temporary of the co_await: GCC 12 destroys such a temporary twice, which would
+  // drop the captured reference's count below what it holds.
+  const auto ended = [playing] { return !playing || !playing->isPlaying(); };
+  co_await WaitUntil(ended);
   if (GameObject* h = playing ? playing->gameObject() : nullptr) world().Destroy(h);
   if (action) action();
 }

@@ -107,6 +107,11 @@ class PathFinder : public Component {
   bool IsDone() const { return !_pending; }
 
   void Update() override;
+  // A recycled walker forgets the path it asked for.
+  void OnRecycled() override {
+    _pending = false;
+    _done = nullptr;
+  }
 
  private:
   static constexpr int kMaxWaypoints = 256;

@@ -42,7 +42,8 @@ class Driver : public Component {
   Routine Until() {
     const double start = world().time().time;
     Ref<GameObject> other = partner;
-    co_await WaitUntil([this, other, start] { return other && world().time().time >= start + 0.05; });
+    const auto due = [this, other, start] { return other && world().time().time >= start + 0.05; };
+    co_await WaitUntil(due);  // named: see WaitUntil
     ++ended;
   }
   Routine Outer() {
