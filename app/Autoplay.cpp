@@ -130,7 +130,11 @@ void Autoplay::Play(PlayerController& player) {
     _walk.Step(_stepDir);
     return;
   }
-  const AutoplayShop shop(_stations, [this](const MachineCell& m) { return Avoided(m); });
+  // With nothing avoided now, the shop is read with no skip at all: the same answers, without a
+  // call per station per query.
+  AutoplayShop::Skip skip;
+  if (now < _avoidingUntil) skip = [this](const MachineCell& m) { return Avoided(m); };
+  const AutoplayShop shop(_stations, std::move(skip));
   const std::optional<Spot> goal = Plan(player, shop);
   const bool standing = !goal || Reached(*goal, player);
   if (!goal) {
@@ -252,7 +256,9 @@ bool Autoplay::Avoided(const MachineCell& m) const {
 // A station the walk keeps failing to reach, or whose spot does nothing, is left alone a while,
 // so the rest of the shop keeps working.
 void Autoplay::Avoid(int32_t machine) {
-  if (machine != 0) _avoidUntil[machine] = PlayedSeconds() + kAvoidSeconds;
+  if (machine == 0) return;
+  _avoidUntil[machine] = PlayedSeconds() + kAvoidSeconds;
+  _avoidingUntil = std::max(_avoidingUntil, _avoidUntil[machine]);
 }
 
 }  // namespace suds

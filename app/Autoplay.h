@@ -104,6 +104,7 @@ class Autoplay {
   glm::vec2 _stepDir{1, 0};
   int _steps = 0;
   std::map<int32_t, double> _avoidUntil;  // machine id -> game time it may be tried again
+  double _avoidingUntil = -1;             // the latest of those times: after it, nothing is avoided
 
   int _panelWait = 0;
   bool _warnedNoPlayer = false;

@@ -84,7 +84,22 @@ StationKind KindOf(MachineCell* m) {
   k.printer = dynamic_cast<PrintMahcine*>(m) != nullptr;
   k.colourant = dynamic_cast<ColourantCreator*>(m) != nullptr;
   k.source = dynamic_cast<ClothesCreator*>(m) != nullptr;
+  std::vector<ColourantEnter*> inlets;
+  std::vector<ColourantOuter*> outlets;
+  if (k.printer) m->gameObject()->GetComponentsInChildren(inlets, true);
+  if (k.colourant) m->gameObject()->GetComponentsInChildren(outlets, true);
+  k.inlets.assign(inlets.begin(), inlets.end());
+  k.outlets.assign(outlets.begin(), outlets.end());
   return k;
+}
+
+// The first of `list` that GetComponentInChildren would find now: alive, on an active object.
+template <class T>
+T* FirstLive(const std::vector<Ref<T>>& list) {
+  for (const Ref<T>& ref : list)
+    if (T* t = ref.Get(); t && !t->destroyed() && !t->gameObject()->destroyed() && t->gameObject()->activeInHierarchy())
+      return t;
+  return nullptr;
 }
 
 bool InList(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
@@ -199,16 +214,16 @@ UpgradeMachine* AutoplayShop::DeskFor(int group) const {
 
 std::optional<Purchase> AutoplayShop::CheapestPurchase(int money) const {
   std::optional<Purchase> best;
-  const auto consider = [&](const Spot& spot, int price, int32_t upgrade) {
-    if (price > money || (best && price >= best->price)) return;
-    best = Purchase{spot, price, upgrade};
-  };
+  // Price first: the spot is worked out only for what would become the cheapest so far.
+  const auto beats = [&](int price) { return price <= money && (!best || price < best->price); };
   const MachineMgr& machines = MachineMgr::Instance();
+  const GameSaveData& save = SaveData();
   for (int32_t id : machines.LockedCellIds()) {
     MachineCell* m = machines.GetMachine(id);
     BuyArea* pad = m ? m->GetBuyArea() : nullptr;
     if (!pad || !pad->gameObject()->activeInHierarchy() || (_skip && _skip(*m))) continue;
-    consider(VolumeSpot(pad->gameObject(), id), m->Price - SaveData().PayAmountForMachine.GetOr(id, 0), 0);
+    const int price = m->Price - save.PayAmountForMachine.GetOr(id, 0);
+    if (beats(price)) best = Purchase{VolumeSpot(pad->gameObject(), id), price, 0};
   }
   GameMgr* mgr = GameMgr::Current();
   UpgradePanel* panel = mgr ? mgr->UpgradePanel.Get() : nullptr;
@@ -216,11 +231,11 @@ std::optional<Purchase> AutoplayShop::CheapestPurchase(int money) const {
   const std::vector<int>& offered = WorkerMgr::Instance().GetLockCellIds();
   for (const auto& [id, ref] : panel->Items()) {
     const BuyItem* item = ref.Get();
-    if (!item || item->bought() || !InList(offered, id)) continue;
+    if (!item || item->bought() || !beats(item->data().Price) || !InList(offered, id)) continue;
     if (UpgradeMachine* desk = DeskFor(item->data().GroupId)) {
       Spot spot = VolumeSpot(desk->gameObject(), desk->Id);
       spot.onEnter = true;
-      consider(spot, item->data().Price, id);
+      best = Purchase{spot, item->data().Price, id};
     }
   }
   return best;
@@ -235,13 +250,13 @@ std::optional<Spot> AutoplayShop::PipeStep(bool dragging) const {
   static thread_local std::vector<ColourantOuter*> outlets;
   inlets.clear();
   outlets.clear();
-  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+  ForEachUsable([&](MachineCell&, const StationKind& k) {
     if (!k.printer) return;
-    if (ColourantEnter* e = m.gameObject()->GetComponentInChildren<ColourantEnter>()) inlets.push_back(e);
+    if (ColourantEnter* e = FirstLive(k.inlets)) inlets.push_back(e);
   });
-  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+  ForEachUsable([&](MachineCell&, const StationKind& k) {
     if (!k.colourant) return;
-    if (ColourantOuter* o = m.gameObject()->GetComponentInChildren<ColourantOuter>()) outlets.push_back(o);
+    if (ColourantOuter* o = FirstLive(k.outlets)) outlets.push_back(o);
   });
   const auto uses = [&](CarryColor color) {
     return std::count_if(inlets.begin(), inlets.end(), [&](ColourantEnter* e) { return e->GetColor() == color; });

@@ -22,6 +22,8 @@
 namespace suds {
 
 class Collider;
+class ColourantEnter;
+class ColourantOuter;
 class DryMachine;
 class GameObject;
 class IroningMachine;
@@ -60,6 +62,10 @@ struct StationKind {
   bool printer = false;
   bool colourant = false;
   bool source = false;
+  // A printer's inlets and a colourant source's outlets, active or not, in the order a search of
+  // its objects meets them: they are part of the station as placed.
+  std::vector<Ref<ColourantEnter>> inlets;
+  std::vector<Ref<ColourantOuter>> outlets;
 };
 
 // The game manager's stations with their kinds, in its order; read again only when its list changes.

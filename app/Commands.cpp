@@ -55,6 +55,7 @@ int RunHeadless(const std::vector<std::string>& args) {
   GameOptions options;
   double seconds = 10;
   if (!ReadGameOptions(args, options) || !ReadGameTime(args, seconds)) return 2;
+  options.unseen = true;  // no window draws this game
 
   const bool autoplay = Has(args, "--autoplay");
   AutoplayScratch scratch;

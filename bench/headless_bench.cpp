@@ -4,7 +4,8 @@
 //   build/rel/bench/headless_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 //
 // Reports x_real_time (game seconds per wall second). Each run is a fresh game in a scratch data
-// folder with saves written off the frame, as `suds --headless` runs it; start-up is included.
+// folder with saves written off the frame and nothing drawn, as `suds --headless` runs it; start-up
+// is included.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -35,6 +36,7 @@ void RunShop(benchmark::State& state, bool player) {
       GameOptions options;
       options.dataDir = dataDir;
       options.savesOffTheFrame = true;
+      options.unseen = true;
       Game game(options);
       if (!game.Start()) {
         state.SkipWithError("the shop did not start");

@@ -72,10 +72,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   w->_atlas = std::make_unique<ImFontAtlas>();
   w->_firstAtlas.scale = HudLayout::Scale(width, height);
   w->_firstAtlas.icons.dir = options.contentDir;
-  w->_fontBuild = std::thread([first = &w->_firstAtlas, atlas = w->_atlas.get()] {
+  const auto build = [first = &w->_firstAtlas, atlas = w->_atlas.get()] {
     first->built = FillFontAtlas(*atlas, first->scale, first->icons.dir.empty() ? nullptr : &first->icons,
                                  first->icons.dir);
-  });
+  };
+#ifdef __EMSCRIPTEN__
+  build();  // the web build has no threads
+#else
+  w->_fontBuild = std::thread(build);
+#endif
   if (options.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   // Touches also come as mouse events marked SDL_TOUCH_MOUSEID: ImGui taps with those, while
   // PointerFeed steers from the finger events and skips the copies.

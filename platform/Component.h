@@ -92,6 +92,8 @@ class Component : public Trackable {
   void SetEnabled(bool enabled);
   // Active and enabled, on an object active in the hierarchy, and not destroyed.
   bool isActiveAndEnabled() const;
+  // Destroyed: lookups such as GameObject::GetComponent no longer find it.
+  bool destroyed() const { return _destroyed; }
   // Awoken and active: the component receives hooks and trigger events.
   bool receivesHooks() const { return _awoken && isActiveAndEnabled(); }
 

@@ -30,21 +30,43 @@ const json* TopObjects(const json& doc, const std::string& display, std::vector<
   return &*it;
 }
 
-// Reads and checks a level file in a scratch world. False when it has any problem.
-bool CheckLevel(Resources& resources, const fs::path& file, json& doc, const json*& objects,
-                std::vector<std::string>& problems) {
-  const std::string display = resources.DisplayName(file);
-  std::string why;
-  if (!ReadJsonFile(file, doc, why)) {
-    problems.push_back(display + ": " + why);
-    return false;
+// The file, parsed once for `resources` while its text stays the same; null with the problem
+// recorded. Reading it again is cheap; parsing and checking it are not.
+LevelSource* ReadLevel(Resources& resources, const fs::path& file, const std::string& display,
+                       std::vector<std::string>& problems) {
+  std::string text;
+  if (!ReadTextFile(file, text)) {
+    problems.push_back(display + ": cannot read the file");
+    return nullptr;
   }
-  objects = TopObjects(doc, display, problems);
-  if (!objects) return false;
-  BuildInScratchWorld(resources, problems, [&](TreeBuilder& b) {
-    for (const json& o : *objects) b.BuildTop(o, display);
-  });
-  return problems.empty();
+  if (LevelSource* kept = resources.KeptLevel(file); kept && kept->text == text) return kept;
+  auto level = std::make_unique<LevelSource>();
+  std::string why;
+  if (!ParseJsonText(text, level->doc, why)) {
+    problems.push_back(display + ": " + why);
+    return nullptr;
+  }
+  level->text = std::move(text);
+  return &resources.KeepLevel(file, std::move(level));
+}
+
+// Reads and checks a level file in a scratch world; `objects` is its list of top objects. Null
+// when it has any problem. A file already found sound is not built again: the same file, registry
+// and prefabs would give the same answer.
+LevelSource* CheckLevel(Resources& resources, const fs::path& file, const json*& objects,
+                        std::vector<std::string>& problems) {
+  const std::string display = resources.DisplayName(file);
+  LevelSource* level = ReadLevel(resources, file, display, problems);
+  if (!level) return nullptr;
+  objects = TopObjects(level->doc, display, problems);
+  if (!objects) return nullptr;
+  if (!level->sound) {
+    BuildInScratchWorld(resources, problems, [&](TreeBuilder& b) {
+      for (const json& o : *objects) b.BuildTop(o, display);
+    });
+    level->sound = problems.empty();
+  }
+  return problems.empty() ? level : nullptr;
 }
 
 void AppendUnique(std::vector<std::string>& out, std::set<std::string>& seen, const std::vector<std::string>& in) {
@@ -56,9 +78,8 @@ void AppendUnique(std::vector<std::string>& out, std::set<std::string>& seen, co
 
 LevelReport LoadLevelFile(World& world, Resources& resources, const fs::path& file) {
   LevelReport report;
-  json doc;
   const json* objects = nullptr;
-  if (!CheckLevel(resources, file, doc, objects, report.problems)) return report;
+  if (!CheckLevel(resources, file, objects, report.problems)) return report;
   const std::string display = resources.DisplayName(file);
   World::BuildScope scope(world);
   TreeBuilder builder(world, resources, report.problems);
@@ -95,9 +116,8 @@ std::vector<std::string> CheckContent(Resources& resources) {
   std::sort(levels.begin(), levels.end());
   for (const fs::path& file : levels) {
     std::vector<std::string> found;
-    json doc;
     const json* objects = nullptr;
-    CheckLevel(resources, file, doc, objects, found);
+    CheckLevel(resources, file, objects, found);
     AppendUnique(problems, seen, found);
   }
   return problems;

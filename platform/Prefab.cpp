@@ -85,15 +85,22 @@ bool ParseJsonText(const std::string& text, json& out, std::string& problem, boo
   return false;
 }
 
-bool ReadJsonFile(const std::filesystem::path& file, json& out, std::string& problem) {
+bool ReadTextFile(const std::filesystem::path& file, std::string& text) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  if (!in) return false;
+  std::ostringstream read;
+  read << in.rdbuf();
+  text = std::move(read).str();
+  return true;
+}
+
+bool ReadJsonFile(const std::filesystem::path& file, json& out, std::string& problem) {
+  std::string text;
+  if (!ReadTextFile(file, text)) {
     problem = "cannot read the file";
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseJsonText(text.str(), out, problem);
+  return ParseJsonText(text, out, problem);
 }
 
 std::string Prefab::rootName() const {

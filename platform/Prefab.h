@@ -47,6 +47,16 @@ class Prefab : public Resource {
   std::string rootName() const;
 };
 
+// A level file as read, kept by Resources (KeptLevel): its text and parse, and whether a check
+// in a scratch world found it sound. Both hold only while the file's text is this one.
+struct LevelSource {
+  std::string text;
+  nlohmann::json doc;
+  bool sound = false;
+};
+
+// Reads a whole file; false when it cannot be read.
+bool ReadTextFile(const std::filesystem::path& file, std::string& text);
 // Reads a JSON file without exceptions. On failure returns false and sets `problem` to
 // "line L, column C: ..." (or why the file could not be read).
 bool ReadJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& problem);

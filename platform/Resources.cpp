@@ -53,11 +53,23 @@ Resources::~Resources() = default;
 
 Resources& Resources::Of(World& world) { return world.Singleton<Resources>(); }
 
+LevelSource* Resources::KeptLevel(const fs::path& file) {
+  auto it = _levels.find(file.lexically_normal());
+  return it == _levels.end() ? nullptr : it->second.get();
+}
+
+LevelSource& Resources::KeepLevel(const fs::path& file, std::unique_ptr<LevelSource> level) {
+  std::unique_ptr<LevelSource>& slot = _levels[file.lexically_normal()];
+  slot = std::move(level);
+  return *slot;
+}
+
 void Resources::SetContentDir(fs::path dir) {
   _contentDir = dir.lexically_normal();
   if (!_contentDir.has_filename() && _contentDir.has_parent_path()) _contentDir = _contentDir.parent_path();
   _cache.clear();
   _prefabs.clear();
+  _levels.clear();
   _prefabProblems.clear();
 }
 

@@ -33,6 +33,7 @@ namespace suds {
 class World;
 class GameObject;
 class Prefab;
+struct LevelSource;
 
 enum class ResourceKind { Prefab, Sprite, AudioClip, Other };
 
@@ -106,6 +107,12 @@ class Resources {
   bool IsCheckingPrefab(std::string_view path) const { return _loading.count(path) > 0; }
   // Every prefab file under <content>/prefabs, as game paths, sorted.
   std::vector<std::string> PrefabPaths() const;
+  // [SECTION] Level files are parsed once and kept with their text (Level.cpp): the content
+  // check and the load that follows it share one parse, and a file a check found sound is built
+  // once, not twice. Null until kept.
+  LevelSource* KeptLevel(const std::filesystem::path& file);
+  LevelSource& KeepLevel(const std::filesystem::path& file, std::unique_ptr<LevelSource> level);
+
   // A file's name for messages: "content/levels/shop.json".
   std::string DisplayName(const std::filesystem::path& file) const;
   // True for a relative path with no "." or ".." parts and no backslashes.
@@ -127,6 +134,7 @@ class Resources {
   std::map<std::string, std::shared_ptr<const Prefab>, std::less<>> _prefabs;
   std::map<std::string, std::vector<std::string>, std::less<>> _prefabProblems;
   std::set<std::string, std::less<>> _loading;  // prefabs being checked, to catch one including itself
+  std::map<std::filesystem::path, std::unique_ptr<LevelSource>> _levels;
 };
 
 }  // namespace suds

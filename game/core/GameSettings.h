@@ -18,6 +18,8 @@ struct GameSettings {
   std::filesystem::path ContentFolder;  // holds tables/, prefabs/, levels/, audio/
   uint64_t Seed = 1;                    // seeds the world's random source at start-up
   bool SavesOffTheFrame = false;        // saves are written by a writer thread (the app; tests write at once)
+  bool Unseen = false;                  // nothing draws the shop (the headless app): looks that only
+                                        // move what is drawn are skipped
   // Tables to use instead of reading ContentFolder/tables (tests, tools). Null: read the files.
   std::shared_ptr<const GameTables> Tables;
 

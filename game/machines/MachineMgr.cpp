@@ -44,9 +44,14 @@ MachineCell* MachineMgr::GetMachine(int32_t id) const {
   return nullptr;
 }
 
-int MachineMgr::ActiveIdCount() const { return static_cast<int>(SaveData().ActiveMachineIds.Count()); }
+const SaveList<int32_t>& MachineMgr::ActiveIds() { return SaveData().ActiveMachineIds; }
 
-MachineCell* MachineMgr::ActiveAt(int i) const { return GetMachine(SaveData().ActiveMachineIds[i]); }
+MachineCell* MachineMgr::ResolveActive(const SaveList<int32_t>& ids, int i) const {
+  const size_t slot = static_cast<size_t>(i);
+  if (slot >= _activeCache.size()) _activeCache.resize(slot + 1);
+  _activeCache[slot] = {ids[i], Ref<MachineCell>(GetMachine(ids[i]))};
+  return _activeCache[slot].second.Get();
+}
 
 // [SECTION] Start-up
 
@@ -57,6 +62,7 @@ void MachineMgr::InitData(const MachineCellMap& cells) {
   _coldRoutine.Stop();
   machineCells.clear();
   _lockedCellIds.clear();
+  _activeCache.clear();
   for (const auto& [id, cell] : cells) {
     if (!cell) continue;
     if (GetMachine(id)) {
@@ -146,9 +152,10 @@ bool MachineMgr::CheckMachineActive(int32_t id) const { return SaveData().Active
 // [SECTION] Queries
 
 bool MachineMgr::CheckActiveMachineType(MachineType type) const {
-  bool found = false;
-  ForEachActive([&](MachineCell& m) { found = found || m.Type == type; });
-  return found;
+  const SaveList<int32_t>& ids = ActiveIds();
+  for (int i = 0; i < ids.Count(); ++i)
+    if (const MachineCell* m = ActiveAt(ids, i); m && m->Type == type) return true;
+  return false;
 }
 
 std::vector<int32_t> MachineMgr::GetUnlockShopperIds() const {
@@ -218,11 +225,10 @@ bool MachineMgr::AnyIdleWorkMachineByGroupAndIncomeWithout(CarryType carryType, 
 }
 
 MachineCell* MachineMgr::GetReceptionCellByArea(int32_t area) const {
-  MachineCell* found = nullptr;
-  ForEachActive([&](MachineCell& m) {
-    if (!found && m.Type == MachineType::Reception && m.GroupId == area) found = &m;
-  });
-  return found;
+  const SaveList<int32_t>& ids = ActiveIds();
+  for (int i = 0; i < ids.Count(); ++i)
+    if (MachineCell* m = ActiveAt(ids, i); m && m->Type == MachineType::Reception && m->GroupId == area) return m;
+  return nullptr;
 }
 
 // [SECTION] Breakdowns

@@ -19,6 +19,7 @@
 #include "data/Enums.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
+#include "save/GameSaveDataCollections.h"
 
 namespace suds {
 
@@ -98,9 +99,15 @@ class MachineMgr {
   // Calls f(machine) for each active id with a placed machine, in activation order.
   template <class F>
   void ForEachActive(F&& f) const;
-  int ActiveIdCount() const;
-  // The placed machine of the i-th active id, or null. [in] i: [Limits: 0 <= i < ActiveIdCount()]
-  MachineCell* ActiveAt(int i) const;
+  static const SaveList<int32_t>& ActiveIds();
+  // The placed machine of the i-th active id, or null. [in] ids: ActiveIds(); [in] i:
+  // [Limits: 0 <= i < ids.Count()]
+  MachineCell* ActiveAt(const SaveList<int32_t>& ids, int i) const {
+    const size_t slot = static_cast<size_t>(i);
+    if (slot < _activeCache.size() && _activeCache[slot].first == ids[i]) return _activeCache[slot].second.Get();
+    return ResolveActive(ids, i);
+  }
+  MachineCell* ResolveActive(const SaveList<int32_t>& ids, int i) const;
   // Membership in the idle-work queries above.
   static bool IdleWithOutcome(MachineCell& m, CarryType carryType, int32_t groupId);
   static bool IdleWithIncome(MachineCell& m, CarryType carryType, int32_t groupId);
@@ -108,6 +115,9 @@ class MachineMgr {
 
   std::vector<std::pair<int32_t, Ref<MachineCell>>> machineCells;
   std::vector<int32_t> _lockedCellIds;  // purchasable, not yet active; rebuilt each start
+  // ActiveMachineIds resolved to machines, slot by slot. Each slot keeps the id it was resolved
+  // from, so any change to the saved list (a load, a mend) is seen at the slot it touches.
+  mutable std::vector<std::pair<int32_t, Ref<MachineCell>>> _activeCache;
 
   Routine RandomBrokeMachine();
   Routine ColdBrokeMachine();
@@ -118,8 +128,9 @@ class MachineMgr {
 template <class F>
 void MachineMgr::ForEachActive(F&& f) const {
   // By index, counting anew each step: a nested activation may append while a caller walks.
-  for (int i = 0; i < ActiveIdCount(); ++i)
-    if (MachineCell* cell = ActiveAt(i)) f(*cell);
+  const SaveList<int32_t>& ids = ActiveIds();
+  for (int i = 0; i < ids.Count(); ++i)
+    if (MachineCell* cell = ActiveAt(ids, i)) f(*cell);
 }
 
 template <class F>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GameSettings.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "presentation/HudLayout.h"
@@ -11,7 +12,8 @@ namespace suds {
 void CreditAnchor::LateUpdate() {
   if (!_searched) {
     _searched = true;
-    _camera = world().FindWithTag("MainCamera");
+    // Unseen, the notes' flight (fixed in time) ends where nobody looks: the anchor stays put.
+    if (!GameSettings::Instance().Unseen) _camera = world().FindWithTag("MainCamera");
   }
   const GameObject* camera = _camera.Get();
   if (!camera) return;

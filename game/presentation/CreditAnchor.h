@@ -7,7 +7,8 @@
 //
 // No fields. After every frame's updates, once the camera has moved, the object's world position
 // becomes the point kDepth world units in front of the main camera (tagged "MainCamera") that
-// shows at the coin's pixel for the input's screen size. Without a camera it stays where it is.
+// shows at the coin's pixel for the input's screen size. Without a camera, or in a game nothing
+// draws (GameSettings::Unseen), it stays where it is.
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "presentation/CameraLens.h"

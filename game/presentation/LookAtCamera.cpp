@@ -1,5 +1,6 @@
 #include "presentation/LookAtCamera.h"
 
+#include "core/GameSettings.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
@@ -9,7 +10,8 @@ namespace suds {
 void LookAtCamera::LateUpdate() {
   if (!_searched) {
     _searched = true;
-    _camera = world().FindWithTag(kCameraTag);
+    // Unseen, a label's turn shows nowhere: no camera is looked for and the label keeps its rotation.
+    if (!GameSettings::Instance().Unseen) _camera = world().FindWithTag(kCameraTag);
   }
   const GameObject* camera = _camera.Get();
   if (!camera) return;

@@ -5,7 +5,7 @@
 //
 // After every frame's updates, with R the camera's rotation, the object looks at its own position
 // plus R applied to the forward axis, with R applied to the up axis as its up: its world rotation
-// becomes R. Without a camera it keeps its rotation.
+// becomes R. Without a camera, or in a game nothing draws (GameSettings::Unseen), it keeps its rotation.
 #include <cstdint>
 
 #include <glm/gtc/quaternion.hpp>

@@ -94,9 +94,12 @@ const GameObject* MachineRootOf(const std::vector<GameObject*>& tops) {
 void CheckLevelAgainstTables(Resources& resources, const GameTables& tables, const std::string& level,
                              ContentReport& report, ShopChecks checks) {
   const fs::path file = resources.contentDir() / "levels" / (level + ".json");
-  nlohmann::json doc;
+  const LevelSource* kept = resources.KeptLevel(file);  // read by the loader's own check just before
+  nlohmann::json read;
   std::string why;
-  if (!ReadJsonFile(file, doc, why) || !doc.contains("objects") || !doc["objects"].is_array()) return;
+  if (!kept && !ReadJsonFile(file, read, why)) return;
+  const nlohmann::json& doc = kept ? kept->doc : read;
+  if (!doc.contains("objects") || !doc["objects"].is_array()) return;
 
   std::vector<std::string> problems;  // already reported by the loader's own check
   World* previous = World::CurrentOrNull();
@@ -230,6 +233,7 @@ bool Game::Start() {
   settings.ContentFolder = ContentFolderOf(_options.contentDir);
   settings.Seed = _options.seed;
   settings.SavesOffTheFrame = _options.savesOffTheFrame;
+  settings.Unseen = _options.unseen;
   BindResources();
 
   std::shared_ptr<const GameTables> tables = _options.checkedTables;

@@ -37,6 +37,7 @@ struct GameOptions {
   uint64_t seed = 1;
   std::string level = "shop";
   bool savesOffTheFrame = false;  // see GameSettings::SavesOffTheFrame
+  bool unseen = false;            // see GameSettings::Unseen
   // The tables an earlier Start gave for the same content and level (Game::tables()): the content
   // check is skipped and these are used. For runs that start one content many times (the save
   // fuzzer); null: check the content and read the tables, as every real start does.
