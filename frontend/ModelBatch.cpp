@@ -40,7 +40,11 @@ void main() {
   int at = (uBase + int(local)) * 5;
   vec4 r0 = Texel(uInstances, at), r1 = Texel(uInstances, at + 1), r2 = Texel(uInstances, at + 2);
   vec4 chunk = Texel(uInstances, at + 3);  // packed tint, alpha, first vertex, vertex count
+#ifdef DEPTH_ONLY
+  vec4 run = vec4(0.0);  // casters are never runs, and their rim does not matter here
+#else
   vec4 run = Texel(uInstances, at + 4);
+#endif
   float tiles = floor(run.w);
   // A run repeats the chunk once a tile.
   float tile = floor((id + 0.5) / chunk.w);

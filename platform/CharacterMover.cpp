@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/Fields.h"
 #include "platform/Physics.h"
@@ -53,15 +54,36 @@ bool PushOut(const WorldShape& s, glm::vec3& p, float radius) {
 }  // namespace
 
 glm::vec3 CharacterMover::ResolveAgainstObstacles(const Physics& physics, glm::vec3 p, float radius, float height) {
+  // Only the obstacles near p are tested, fetched for a box around an anchor. While p stays within
+  // kStay of the anchor, every obstacle left out is one the footprint test below would skip (the
+  // box reaches kFetch beyond the footprint, which leaves room for rounding); when a push takes p
+  // further, the rest of the pass goes on from a list fetched around the new p.
+  constexpr float kStay = 0.5f, kFetch = 1.0f;
+  glm::vec3 anchor = p;
+  auto fetch = [&] {
+    anchor = p;
+    const glm::vec3 reach(radius + kFetch);
+    return &physics.ObstaclesNear(p - reach, p + reach);
+  };
+  const std::vector<uint32_t>* near = fetch();
   for (int pass = 0; pass < kPasses; ++pass) {
     bool moved = false;
-    physics.ForEachObstacleShape([&](const Collider&, const WorldShape& s) {
-      if (s.boundsMax.y <= p.y + 0.05f || s.boundsMin.y >= p.y + height) return;  // above or below
-      if (s.boundsMax.x <= p.x - radius || s.boundsMin.x >= p.x + radius || s.boundsMax.z <= p.z - radius ||
-          s.boundsMin.z >= p.z + radius)
-        return;  // footprint out of reach
-      moved |= PushOut(s, p, radius);
-    });
+    uint32_t from = 0;  // the first obstacle, in creation order, this pass has not visited
+    for (size_t k = 0; k < near->size(); ++k) {
+      if (std::abs(p.x - anchor.x) > kStay || std::abs(p.z - anchor.z) > kStay) {
+        near = fetch();
+        k = static_cast<size_t>(std::lower_bound(near->begin(), near->end(), from) - near->begin());
+        if (k == near->size()) break;
+      }
+      from = (*near)[k] + 1;
+      const WorldShape* s = physics.ActiveObstacleShape((*near)[k]);
+      if (!s) continue;
+      if (s->boundsMax.y <= p.y + 0.05f || s->boundsMin.y >= p.y + height) continue;  // above or below
+      if (s->boundsMax.x <= p.x - radius || s->boundsMin.x >= p.x + radius || s->boundsMax.z <= p.z - radius ||
+          s->boundsMin.z >= p.z + radius)
+        continue;  // footprint out of reach
+      moved |= PushOut(*s, p, radius);
+    }
     if (!moved) break;
   }
   return p;

@@ -158,6 +158,7 @@ void Physics::Register(Collider* c) {
   if (std::find(_colliders.begin(), _colliders.end(), c) != _colliders.end()) return;
   _colliders.push_back(c);
   _shapes.push_back({});
+  _obstaclesChanged = true;
   // Room for a crowd up front: the per-step lists then never grow in steady play.
   c->_overlaps.reserve(8);
   c->_next.reserve(8);
@@ -168,6 +169,7 @@ void Physics::OnColliderDestroyed(Collider* c) {
   if (at != _colliders.end()) {
     _shapes.erase(_shapes.begin() + (at - _colliders.begin()));
     _colliders.erase(at);
+    _obstaclesChanged = true;  // the indices after it moved down
   }
   // The body leaves every volume it was in, while it still exists.
   for (Collider* v : _colliders) {
@@ -199,36 +201,49 @@ void Physics::Step() {
   _volumes.clear();
   _bodies.clear();
   _bodyShapes.clear();
-  _bodyBounds.clear();
+  _liveVolumes.clear();
+  _volumeGrid.Clear();
+  size_t obstacle = 0;  // how many of the kept obstacles this pass has met, in order
   for (size_t i = 0; i < _colliders.size(); ++i) {
     Collider* c = _colliders[i];
     if (c->isTrigger) {
       _volumes.push_back(c);
-      _volumeIndex.push_back(i);
-    } else if (c->isBody && c->isActiveAndEnabled()) {
+      c->_next.clear();
+      if (!c->isActiveAndEnabled()) continue;
       const WorldShape& shape = ShapeAt(i);
+      _volumeGrid.Add(static_cast<uint32_t>(_liveVolumes.size()), shape.boundsMin, shape.boundsMax);
+      _liveVolumes.push_back({c, &shape, 0});
+    } else if (c->isBody) {
+      if (!c->isActiveAndEnabled()) continue;
       _bodies.push_back(c);
-      _bodyShapes.push_back(&shape);
-      _bodyBounds.push_back({shape.boundsMin, shape.boundsMax});
+      _bodyShapes.push_back(&ShapeAt(i));
+    } else {
+      // Roles are read afresh here: a collider that became an obstacle, or stopped being one,
+      // changes the movers' set.
+      if (obstacle >= _obstacles.size() || _obstacles[obstacle] != i) _obstaclesChanged = true;
+      ++obstacle;
     }
   }
-  // Broad phase: a flat pass over the bodies' boxes, kept side by side, finds the few pairs
-  // worth the exact test (a few dozen volumes against a crowd: most pairs are far apart).
-  for (size_t k = 0; k < _volumes.size(); ++k) {
-    Collider* v = _volumes[k];
-    v->_next.clear();
-    if (!v->isActiveAndEnabled()) continue;
-    const WorldShape& vs = ShapeAt(_volumeIndex[k]);
-    for (size_t i = 0; i < _bodies.size(); ++i) {
-      const Bounds& b = _bodyBounds[i];
-      if (b.max.x < vs.boundsMin.x || b.min.x > vs.boundsMax.x || b.max.z < vs.boundsMin.z ||
-          b.min.z > vs.boundsMax.z || b.max.y < vs.boundsMin.y || b.min.y > vs.boundsMax.y)
-        continue;
-      Collider* body = _bodies[i];
-      if (body->gameObject() != v->gameObject() && Overlaps(vs, *_bodyShapes[i])) v->_next.push_back(body);
-    }
+  if (obstacle != _obstacles.size()) _obstaclesChanged = true;
+  _volumeGrid.Build();
+  // Each body meets only the volumes in its cells. Bodies go in order, so each volume's list is
+  // in body order, as a test of every pair would make it.
+  for (size_t i = 0; i < _bodies.size(); ++i) {
+    Collider* body = _bodies[i];
+    const WorldShape& bs = *_bodyShapes[i];
+    const uint64_t turn = i + 1;
+    _volumeGrid.ForEachCandidate(bs.boundsMin, bs.boundsMax, [&](uint32_t k) {
+      LiveVolume& live = _liveVolumes[k];
+      if (live.testedAt == turn) return;  // met again in another of the body's cells
+      live.testedAt = turn;
+      const WorldShape& vs = *live.shape;
+      if (bs.boundsMax.x < vs.boundsMin.x || bs.boundsMin.x > vs.boundsMax.x || bs.boundsMax.z < vs.boundsMin.z ||
+          bs.boundsMin.z > vs.boundsMax.z || bs.boundsMax.y < vs.boundsMin.y || bs.boundsMin.y > vs.boundsMax.y)
+        return;
+      Collider* v = live.volume;
+      if (body->gameObject() != v->gameObject() && Overlaps(vs, bs)) v->_next.push_back(body);
+    });
   }
-  _volumeIndex.clear();
   // Events after detection, so hooks that move or switch objects do not skew this step.
   for (size_t i = 0; i < _volumes.size(); ++i) Dispatch(_volumes[i]);
 }
@@ -242,15 +257,49 @@ void Physics::Dispatch(Collider* v) {
       if (comp->receivesHooks() || (evenIfInactive && comp->_awoken && !comp->_destroyed)) (comp->*hook)(body);
     }
   };
+  // Membership by mark instead of a search: a crowd in one volume would cost its square.
+  // Hooks cannot change either list (destruction waits for the end of the frame).
+  const uint64_t mark = ++_dispatchMark;
+  for (Collider* b : v->_overlaps) b->_heldMark = mark;
+  for (Collider* b : v->_next) b->_nextMark = mark;
   const bool volumeActive = v->isActiveAndEnabled();
-  for (Collider* b : v->_next) {
-    const bool was = std::find(v->_overlaps.begin(), v->_overlaps.end(), b) != v->_overlaps.end();
-    send(was ? &Component::OnTriggerStay : &Component::OnTriggerEnter, b, false);
-  }
+  for (Collider* b : v->_next)
+    send(b->_heldMark == mark ? &Component::OnTriggerStay : &Component::OnTriggerEnter, b, false);
   for (Collider* b : v->_overlaps)
-    if (std::find(v->_next.begin(), v->_next.end(), b) == v->_next.end())
-      send(&Component::OnTriggerExit, b, !volumeActive);
+    if (b->_nextMark != mark) send(&Component::OnTriggerExit, b, !volumeActive);
   v->_overlaps.swap(v->_next);
+}
+
+// [SECTION] Obstacles for movers
+
+void Physics::RefreshObstacleGrid() const {
+  bool place = _obstaclesChanged;
+  if (_obstaclesChanged) {
+    _obstacles.clear();
+    for (size_t i = 0; i < _colliders.size(); ++i)
+      if (_colliders[i]->IsObstacle()) _obstacles.push_back(static_cast<uint32_t>(i));
+    _obstacleBounds.resize(_obstacles.size());
+    _obstaclesChanged = false;
+  }
+  for (size_t j = 0; j < _obstacles.size(); ++j) {
+    const WorldShape& s = ShapeAt(_obstacles[j]);
+    Bounds& placed = _obstacleBounds[j];
+    if (place || placed.min != s.boundsMin || placed.max != s.boundsMax) {
+      place = true;
+      placed = {s.boundsMin, s.boundsMax};
+    }
+  }
+  if (!place) return;
+  _obstacleGrid.Clear();
+  for (size_t j = 0; j < _obstacles.size(); ++j)
+    _obstacleGrid.Add(_obstacles[j], _obstacleBounds[j].min, _obstacleBounds[j].max);
+  _obstacleGrid.Build();
+}
+
+const std::vector<uint32_t>& Physics::ObstaclesNear(const glm::vec3& min, const glm::vec3& max) const {
+  RefreshObstacleGrid();
+  _obstacleGrid.Query(min, max, _nearObstacles);
+  return _nearObstacles;
 }
 
 }  // namespace suds

@@ -14,6 +14,10 @@
 // deactivated leaves at the next step; one that is destroyed leaves at the end of the frame, before
 // it is freed. A volume that is deactivated gets the leave of each body it held (so it can tidy
 // up) and nothing more until it is active again; a destroyed volume gets nothing.
+//
+// [SECTION] Cost. Active volumes go in a grid each step (platform/PhysicsGrid.h), so a step
+// costs the colliders, the cells their footprints cover and the pairs that nearly touch, not
+// volumes times bodies. Obstacles are kept in a grid of their own for movers, placed again when one moves.
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +25,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/Component.h"
+#include "platform/PhysicsGrid.h"
 
 namespace suds {
 
@@ -51,6 +56,8 @@ class Collider : public Component {
   friend class Physics;
   std::vector<Collider*> _overlaps;  // volumes: bodies overlapping at the last step
   std::vector<Collider*> _next;      // scratch for the step being computed
+  // Marks of Physics::Dispatch: equal to its current mark while in the volume's old or new list.
+  uint64_t _heldMark = 0, _nextMark = 0;
 };
 
 // A collider in world space: an oriented box, or a capsule (a sphere is a capsule of no length).
@@ -75,22 +82,24 @@ class Physics {
   // One detection pass with its events; called after FixedUpdate hooks.
   void Step();
 
-  // Active obstacles, for movers and the navigation mesh.
+  // Active obstacles, for the navigation mesh.
   template <class F>
   void ForEachObstacle(F&& f) const {
     for (Collider* c : _colliders)
       if (c->IsObstacle() && c->isActiveAndEnabled()) f(*c);
   }
-  // Active obstacles with their world shapes. A shape is computed again only when its collider
-  // moved or changed, so every mover of a frame shares it.
-  template <class F>
-  void ForEachObstacleShape(F&& f) const {
-    for (size_t i = 0; i < _colliders.size(); ++i) {
-      const Collider* c = _colliders[i];
-      if (c->IsObstacle() && c->isActiveAndEnabled()) f(*c, ShapeAt(i));
-    }
-  }
   const std::vector<Collider*>& colliders() const { return _colliders; }
+
+  // Obstacles whose footprint may reach the box [min, max] (x and z; y is ignored): indices into
+  // colliders(), ascending (creation order). A superset of those that do: test each one. Which
+  // colliders are obstacles is read at every step and whenever one is created or destroyed;
+  // where they are, at every call. The list is Physics' own and is replaced by the next call.
+  const std::vector<uint32_t>& ObstaclesNear(const glm::vec3& min, const glm::vec3& max) const;
+  // The world shape of colliders()[i] if it is an active obstacle now, else null.
+  const WorldShape* ActiveObstacleShape(uint32_t i) const {
+    const Collider* c = _colliders[i];
+    return c->IsObstacle() && c->isActiveAndEnabled() ? &ShapeAt(i) : nullptr;
+  }
 
  private:
   void Dispatch(Collider* volume);
@@ -112,14 +121,31 @@ class Physics {
   const WorldShape& ShapeAt(size_t i) const;
   std::vector<Collider*> _colliders;  // in creation order
   mutable std::vector<CachedShape> _shapes;  // one per collider
-  // Per step scratch: this step's volumes and active bodies with their shapes.
+  // Per step scratch: this step's volumes, active bodies with their shapes, and the active
+  // volumes in a grid.
   std::vector<Collider*> _volumes, _bodies;
   std::vector<const WorldShape*> _bodyShapes;
+  struct LiveVolume {
+    Collider* volume;
+    const WorldShape* shape;
+    uint64_t testedAt;  // the last body tested against it, plus one
+  };
+  std::vector<LiveVolume> _liveVolumes;
+  // A cell holds a few characters and is smaller than most volumes.
+  static constexpr float kCellSize = 2.0f;
+  FootprintGrid _volumeGrid{kCellSize};  // ids: indices into _liveVolumes
+  uint64_t _dispatchMark = 0;
   struct Bounds {
     glm::vec3 min, max;
   };
-  std::vector<Bounds> _bodyBounds;
-  std::vector<size_t> _volumeIndex;
+
+  // Places every obstacle in _obstacleGrid again if the set of them changed or one moved.
+  void RefreshObstacleGrid() const;
+  mutable bool _obstaclesChanged = true;   // set when colliders come or go, or a role changed
+  mutable std::vector<uint32_t> _obstacles;  // indices into _colliders, ascending
+  mutable std::vector<Bounds> _obstacleBounds;  // as placed in the grid, one per _obstacles entry
+  mutable FootprintGrid _obstacleGrid{kCellSize};  // ids: indices into _colliders
+  mutable std::vector<uint32_t> _nearObstacles;
 };
 
 }  // namespace suds

@@ -155,9 +155,6 @@ SaveLoadOutcome GameSaveDataStore::LoadGameSaveData(const std::string& fileName)
 bool GameSaveDataStore::NewGameSaveData(const std::string& fileName) {
   saveData = GameSaveData{};
   saveData.Money = _defaultCredit;
-  // Off the frame like any save: a new record loses nothing if it never lands, and its flushes to
-  // the disk would hold up the first frame of every new game.
-  if (_threaded) return QueueGameSaveData(fileName);
   GameSaveFormat format;
   return Encode(_encodeBuffer, format) && Persist(fileName, _encodeBuffer, format);
 }

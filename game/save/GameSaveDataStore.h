@@ -38,8 +38,7 @@ namespace suds {
 
 enum class SaveLoadOutcome {
   Loaded,              // the file was read
-  NewGame,             // no file (first start): a new record was made and written (queued, with a
-                       // writer thread)
+  NewGame,             // no file (first start): a new record was made and written
   RestoredFromBackup,  // the file was damaged or missing; the backup was read
   NewGameAfterDamage,  // the file and its backup were damaged or missing: a new game
 };

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 #include <vector>
 
 #include "platform/Log.h"
@@ -261,14 +260,6 @@ NavStatus BuildNavTile(const NavBuildInput& input, const NavMeshSettings& settin
 
 namespace {
 
-template <class T>
-void AppendValue(std::vector<uint8_t>& out, const T& value) {
-  static_assert(std::is_trivially_copyable_v<T>);
-  const size_t at = out.size();
-  out.resize(at + sizeof(T));
-  std::memcpy(out.data() + at, &value, sizeof(T));
-}
-
 // A tile's parts, in the order dtCreateNavMeshData lays them out.
 struct TileParts {
   size_t header, verts, polys, links, detailMeshes, detailVerts, detailTris, bvTree, offMesh;
@@ -350,15 +341,15 @@ bool TreeLooksWhole(const uint8_t* nodes, const dtMeshHeader& h) {
 
 void AppendBuildParameters(const NavBuildInput& input, const NavMeshSettings& settings,
                            std::vector<uint8_t>& out) {
-  AppendValue(out, kPipelineRevision);
-  AppendValue(out, DT_NAVMESH_VERSION);
+  AppendPlain(out, kPipelineRevision);
+  AppendPlain(out, DT_NAVMESH_VERSION);
   for (size_t size : {sizeof(dtPolyRef), sizeof(dtMeshHeader), sizeof(dtPoly), sizeof(dtLink),
                       sizeof(dtPolyDetail), sizeof(dtBVNode)})
-    AppendValue(out, static_cast<uint32_t>(size));
+    AppendPlain(out, static_cast<uint32_t>(size));
   const rcConfig cfg = MakeConfig(input, settings);
-  AppendValue(out, cfg);
-  AppendValue(out, kMaxClimb);
-  AppendValue(out, kWalkFlag);
+  AppendPlain(out, cfg);
+  AppendPlain(out, kMaxClimb);
+  AppendPlain(out, kWalkFlag);
 }
 
 bool NavTileLooksWhole(const uint8_t* tile, size_t size) {

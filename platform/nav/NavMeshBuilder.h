@@ -7,7 +7,9 @@
 // agent radius (which inflates every cut and floor edge) -> regions -> contours -> polygons -> tile.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/nav/NavMesh.h"
@@ -26,6 +28,15 @@ struct NavTile {
 
 // Builds the tile. Returns Ok and fills out, or TooLarge, EmptyMesh, BuildFailed (one log line each).
 NavStatus BuildNavTile(const NavBuildInput& input, const NavMeshSettings& settings, NavTile* out);
+
+// Appends the bytes of a plain value, as the layouts kept on disk hold them.
+template <class T>
+void AppendPlain(std::vector<uint8_t>& out, const T& value) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  const size_t at = out.size();
+  out.resize(at + sizeof(T));
+  std::memcpy(out.data() + at, &value, sizeof(T));
+}
 
 // Appends every number besides the input that decides what BuildNavTile makes of it: the
 // pipeline's revision, Recast's parameters as derived from the settings, and Detour's tile

@@ -28,17 +28,9 @@ uint64_t Fnv1a(const uint8_t* bytes, size_t size) {
   return h;
 }
 
-template <class T>
-void Put(std::vector<uint8_t>& out, const T& value) {
-  static_assert(std::is_trivially_copyable_v<T>);
-  const size_t at = out.size();
-  out.resize(at + sizeof(T));
-  std::memcpy(out.data() + at, &value, sizeof(T));
-}
-
 // A size, then the bytes.
 void PutBytes(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
-  Put(out, static_cast<uint32_t>(bytes.size()));
+  AppendPlain(out, static_cast<uint32_t>(bytes.size()));
   const size_t at = out.size();
   out.resize(at + bytes.size());
   if (!bytes.empty()) std::memcpy(out.data() + at, bytes.data(), bytes.size());
@@ -75,11 +67,11 @@ class Reader {
 };
 
 void PutSettings(std::vector<uint8_t>& out, const NavMeshSettings& s) {
-  Put(out, s.agentRadius);
-  Put(out, s.agentHeight);
-  Put(out, s.cellSize);
-  Put(out, s.maxSearchNodes);
-  Put(out, s.maxCorridorPolys);
+  AppendPlain(out, s.agentRadius);
+  AppendPlain(out, s.agentHeight);
+  AppendPlain(out, s.cellSize);
+  AppendPlain(out, s.maxSearchNodes);
+  AppendPlain(out, s.maxCorridorPolys);
 }
 
 bool GetSettings(Reader& in, NavMeshSettings* s) {
@@ -88,9 +80,9 @@ bool GetSettings(Reader& in, NavMeshSettings* s) {
 }
 
 void PutObstacle(std::vector<uint8_t>& out, const NavObstacle& o) {
-  for (int i = 0; i < 3; ++i) Put(out, o.center[i]);
-  for (int i = 0; i < 3; ++i) Put(out, o.halfExtents[i]);
-  Put(out, o.yawDegrees);
+  for (int i = 0; i < 3; ++i) AppendPlain(out, o.center[i]);
+  for (int i = 0; i < 3; ++i) AppendPlain(out, o.halfExtents[i]);
+  AppendPlain(out, o.yawDegrees);
 }
 
 bool GetObstacle(Reader& in, NavObstacle* o) {
@@ -102,10 +94,10 @@ bool GetObstacle(Reader& in, NavObstacle* o) {
 }
 
 void PutFloor(std::vector<uint8_t>& out, const NavFloorRect& r) {
-  Put(out, r.minX);
-  Put(out, r.minZ);
-  Put(out, r.maxX);
-  Put(out, r.maxZ);
+  AppendPlain(out, r.minX);
+  AppendPlain(out, r.minZ);
+  AppendPlain(out, r.maxX);
+  AppendPlain(out, r.maxZ);
 }
 
 bool GetFloor(Reader& in, NavFloorRect* r) {
@@ -115,10 +107,10 @@ bool GetFloor(Reader& in, NavFloorRect* r) {
 std::vector<uint8_t> EncodeFile(const std::vector<uint8_t>& record, const std::vector<uint8_t>& tile) {
   std::vector<uint8_t> file;
   file.reserve(sizeof kMagic + 8 + record.size() + tile.size() + 8);
-  Put(file, kMagic);
+  AppendPlain(file, kMagic);
   PutBytes(file, record);
   PutBytes(file, tile);
-  Put(file, Fnv1a(file.data(), file.size()));
+  AppendPlain(file, Fnv1a(file.data(), file.size()));
   return file;
 }
 
@@ -175,8 +167,8 @@ std::string BuiltNote(const NavMeshObtained& got, double ms, const NavMeshFolder
 std::vector<uint8_t> NavBuildRecord(const NavBuildInput& input, const NavMeshSettings& settings) {
   std::vector<uint8_t> record;
   record.reserve(64 + input.floors.size() * 16 + input.obstacles.size() * 28 + 256);
-  Put(record, static_cast<uint32_t>(input.floors.size()));
-  Put(record, static_cast<uint32_t>(input.obstacles.size()));
+  AppendPlain(record, static_cast<uint32_t>(input.floors.size()));
+  AppendPlain(record, static_cast<uint32_t>(input.obstacles.size()));
   PutSettings(record, settings);
   for (const NavFloorRect& r : input.floors) PutFloor(record, r);
   for (const NavObstacle& o : input.obstacles) PutObstacle(record, o);

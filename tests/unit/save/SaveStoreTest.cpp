@@ -6,9 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
-#include <future>
 #include <mutex>
 
 #include "SaveTestRecords.h"
@@ -318,23 +316,6 @@ TEST_F(SaveStore, WriterThreadWritesOnlyTheNewestOfTheRecordsQueuedDuringAWrite)
   std::vector<uint8_t> backup = testing::ReadFile(Backup());
   EXPECT_EQ(backup, EncodeGameSaveData(testing::FullRecord(1), GameSaveFormat{}));
   EXPECT_FALSE(fs::exists(_dir / "localData.txt.bak.tmp"));
-}
-
-// A new game's first file is a save like the others: with a writer thread it is written there,
-// and the start does not wait for the disk's flushes.
-TEST_F(SaveStore, WithAWriterThreadANewGamesFirstFileIsWrittenThereNotByTheStart) {
-  GatedFileLayer gated;
-  GameSaveDataStore store(_dir, kDefaultCredit, gated, true);
-  auto start = std::async(std::launch::async, [&] { return store.LoadGameSaveData(); });
-  const bool waited = start.wait_for(std::chrono::seconds(10)) != std::future_status::ready;
-  gated.Open();  // also lets a start that waited go on, to fail below
-  EXPECT_FALSE(waited) << "the start waited for the disk";
-  EXPECT_EQ(start.get(), SaveLoadOutcome::NewGame);
-  ASSERT_TRUE(store.FlushGameSaveData());
-  GameSaveData expected;
-  expected.Money = kDefaultCredit;
-  EXPECT_EQ(LoadFresh(), expected);
-  EXPECT_EQ(gated.mainWrites.load(), 1);
 }
 
 // A file put in place behind the store's back is read before anything replaces it: a damaged one
