@@ -1,6 +1,6 @@
 // Harness of the browser tests: the build served on this machine's loopback, Debian's Chromium
 // headless on its software renderer, and a little PNG reading to look at what it drew.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, readFileSync, readdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -91,6 +91,54 @@ export async function touchTap(page, at) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
 }
+
+// [SECTION] Saves and the busiest shop
+// A record with `money` credits; with `everything`, every machine and upgrade of the tables.
+// Scratch files go to `dir`.
+export function richRecord(dir, money, everything = false) {
+  const ids = (table) => readFileSync(join(repo, 'content/tables', table), 'utf8').trim().split('\n').slice(1)
+    .map((line) => Number(line.split(',')[0])).filter((n) => Number.isInteger(n) && n > 0);
+  const record = JSON.parse(execFileSync(sudsBinary, ['save', 'show', newSave(dir)]));
+  record.Money = money;
+  if (everything) {
+    record.ActiveMachineIds = ids('Machines.csv');
+    record.ActiveUpgradeIds = ids('Upgrades.csv');
+  }
+  return record;
+}
+
+// A new game's save file in `dir`, as the desktop game writes it.
+export function newSave(dir) {
+  const at = join(dir, 'new-' + Math.random().toString(36).slice(2));
+  execFileSync(sudsBinary, ['--headless', '--seconds', '0', '--data-dir', at], { stdio: 'ignore' });
+  return join(at, 'localData.txt');
+}
+
+// The busiest shop in an upright 720x1280 page at a pixel ratio of 1: every machine and upgrade
+// bought, played two minutes so that it fills. Resolves the page.
+export async function openBusyShop(browser, url, dir) {
+  const context = await browser.newContext({ viewport: { width: 720, height: 1280 }, deviceScaleFactor: 1, hasTouch: true });
+  const { page } = await openGame(context, url);
+  const file = join(dir, 'busy.txt');
+  execFileSync(sudsBinary, ['save', 'write', file], { input: JSON.stringify(richRecord(dir, 1000000, true)) });
+  await importSave(page, [...readFileSync(file)]);
+  await page.evaluate(() => Module.sudsAutoplay(120));
+  return page;
+}
+
+// Hands `bytes` (a save file) to the page as a picked file, waits for the reload into it and its
+// first frames. The call is not awaited in the page: the reload may end it before it answers.
+export async function importSave(page, bytes) {
+  await Promise.all([page.waitForEvent('load'), page.evaluate((b) => { Module.sudsImportSave(new Uint8Array(b)); }, bytes)]);
+  await waitForFrames(page, 2);
+}
+
+// The game's frames per second over the next `ms` of the page's clock.
+export const framesPerSecond = (page, ms = 5000) => page.evaluate((span) => new Promise((resolve) => {
+  const start = Module.sudsState().frame;
+  const t0 = performance.now();
+  setTimeout(() => resolve((Module.sudsState().frame - start) * 1000 / (performance.now() - t0)), span);
+}), ms);
 
 // [SECTION] PNG: enough of the format to read a screenshot (8-bit RGB or RGBA, not interlaced).
 export function decodePng(buffer) {

@@ -11,8 +11,8 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  colourCount, compressedSizes, decodePng, haveBuild, launch, openGame, phone, repo, serve, state, sudsBinary,
-  touchDrag, touchTap, waitForFrames,
+  colourCount, compressedSizes, decodePng, framesPerSecond, haveBuild, importSave, launch, openBusyShop, openGame,
+  phone, richRecord, serve, state, sudsBinary, touchDrag, touchTap, waitForFrames,
 } from './harness.mjs';
 
 const scratch = mkdtempSync(join(tmpdir(), 'suds-web-test-'));
@@ -170,7 +170,7 @@ describe('the save', () => {
     assert.equal(JSON.parse(execFileSync(sudsBinary, ['save', 'show', file])).Money, (await state(page)).money);
 
     const rich = join(scratch, 'tapped-rich.txt');
-    execFileSync(sudsBinary, ['save', 'write', rich], { input: JSON.stringify(richRecord(5678)) });
+    execFileSync(sudsBinary, ['save', 'write', rich], { input: JSON.stringify(richRecord(scratch, 5678)) });
     const [chooser] = await Promise.all([page.waitForEvent('filechooser'), tapHud(page, 'load')]);
     await Promise.all([page.waitForEvent('load'), chooser.setFiles(rich)]);
     await waitForFrames(page, 2);
@@ -183,15 +183,14 @@ describe('the save', () => {
     const context = await freshPhone();
     const { page } = await openGame(context, server.url);
     const file = join(scratch, 'rich.txt');
-    execFileSync(sudsBinary, ['save', 'write', file], { input: JSON.stringify(richRecord(4321)) });
+    execFileSync(sudsBinary, ['save', 'write', file], { input: JSON.stringify(richRecord(scratch, 4321)) });
     const bytes = [...readFileSync(file)];
 
     const refused = await page.evaluate((b) => Module.sudsImportSave(new Uint8Array(b)), bytes.slice(0, 40));
     assert.equal(refused, false);
     assert.equal((await state(page)).money, 20);
 
-    await Promise.all([page.waitForEvent('load'), page.evaluate((b) => Module.sudsImportSave(new Uint8Array(b)), bytes)]);
-    await waitForFrames(page, 2);
+    await importSave(page, bytes);
     assert.equal((await state(page)).money, 4321);
     await context.close();
   });
@@ -226,23 +225,11 @@ describe('offline and figures', () => {
     console.log(`web: first frame ${Math.round(firstFrameMs)} ms after the navigation started (fresh profile)`);
     await context.close();
 
-    // The busiest shop: every machine and upgrade bought, played a while so that it fills.
-    const busy = await browser.newContext({ viewport: { width: 720, height: 1280 }, deviceScaleFactor: 1, hasTouch: true });
-    const { page: shop } = await openGame(busy, server.url);
-    const file = join(scratch, 'busy.txt');
-    execFileSync(sudsBinary, ['save', 'write', file], { input: JSON.stringify(richRecord(1000000, true)) });
-    const bytes = [...readFileSync(file)];
-    await Promise.all([shop.waitForEvent('load'), shop.evaluate((b) => Module.sudsImportSave(new Uint8Array(b)), bytes)]);
-    await waitForFrames(shop, 2);
-    await shop.evaluate(() => Module.sudsAutoplay(120));
-    const fps = await shop.evaluate(() => new Promise((resolve) => {
-      const start = Module.sudsState().frame;
-      const t0 = performance.now();
-      setTimeout(() => resolve((Module.sudsState().frame - start) * 1000 / (performance.now() - t0)), 5000);
-    }));
+    const shop = await openBusyShop(browser, server.url, scratch);
+    const fps = await framesPerSecond(shop);
     const s = await state(shop);
     console.log(`web: ${fps.toFixed(1)} frames per second at 720x1280, ${s.activeMachineIds.length} machines active`);
-    await busy.close();
+    await shop.context().close();
   });
 });
 
@@ -260,23 +247,3 @@ async function tapHud(page, name) {
 }
 
 const mb = (bytes) => (bytes / 1024 / 1024).toFixed(2);
-
-// A record with `money` credits; with `everything`, every machine and upgrade of the tables.
-function richRecord(money, everything = false) {
-  const ids = (table) => readFileSync(join(repo, 'content/tables', table), 'utf8').trim().split('\n').slice(1)
-    .map((line) => Number(line.split(',')[0])).filter((n) => Number.isInteger(n) && n > 0);
-  const record = JSON.parse(execFileSync(sudsBinary, ['save', 'show', newSave()]));
-  record.Money = money;
-  if (everything) {
-    record.ActiveMachineIds = ids('Machines.csv');
-    record.ActiveUpgradeIds = ids('Upgrades.csv');
-  }
-  return record;
-}
-
-// A new game's save file, as the desktop game writes it.
-function newSave() {
-  const dir = join(scratch, 'new-' + Math.random().toString(36).slice(2));
-  execFileSync(sudsBinary, ['--headless', '--seconds', '0', '--data-dir', dir], { stdio: 'ignore' });
-  return join(dir, 'localData.txt');
-}
