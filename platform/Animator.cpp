@@ -343,8 +343,9 @@ void Animator::RunDueActions() {
 }
 
 void Animator::Update() {
-  RunDueActions();
-  AdvanceVisuals();
+  // Most animators have nothing due and nothing playing on most frames.
+  if (!_pending.empty()) RunDueActions();
+  if (!_visuals.empty()) AdvanceVisuals();
 }
 
 void Animator::OnDisable() {

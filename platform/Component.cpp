@@ -18,10 +18,6 @@ World& Component::world() const { return _gameObject->world(); }
 const std::string& Component::name() const { return _gameObject->name(); }
 const std::string& Component::tag() const { return _gameObject->tag(); }
 
-bool Component::isActiveAndEnabled() const {
-  return _enabled && !_destroyed && _gameObject && _gameObject->activeInHierarchy() && !_gameObject->destroyed();
-}
-
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;

@@ -90,8 +90,9 @@ class Component : public Trackable {
 
   bool enabled() const { return _enabled; }
   void SetEnabled(bool enabled);
-  // Active and enabled, on an object active in the hierarchy, and not destroyed.
-  bool isActiveAndEnabled() const;
+  // Active and enabled, on an object active in the hierarchy, and not destroyed. Inline and read
+  // from this component alone: every per-frame hook loop and every trigger test asks it.
+  bool isActiveAndEnabled() const { return _enabled && !_destroyed && _objectLive; }
   // Destroyed: lookups such as GameObject::GetComponent no longer find it.
   bool destroyed() const { return _destroyed; }
   // Awoken and active: the component receives hooks and trigger events.
@@ -116,6 +117,9 @@ class Component : public Trackable {
   bool _started = false;
   bool _enabledCalled = false;  // OnEnable ran and OnDisable has not run since
   bool _destroyed = false;
+  // Its object is active in the hierarchy and not destroyed: set by World on attaching, on every
+  // activation change of the object and when it is destroyed, so no loop reads the object.
+  bool _objectLive = false;
   long _sequence = 0;
   long _awakeSequence = 0;  // order of waking, the tie-break within one execution order
   int _executionOrder = 0;  // ExecutionOrder(), read once on waking

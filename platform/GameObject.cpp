@@ -24,10 +24,15 @@ void GameObject::SetActive(bool active) {
   RefreshActive(_parent ? _parent->_activeInHierarchy : true);
 }
 
+void GameObject::SyncComponentsLive() {
+  for (const auto& c : _components) c->_objectLive = _activeInHierarchy && !_destroyed;
+}
+
 void GameObject::RefreshActive(bool parentActive) {
   const bool now = parentActive && _activeSelf && !_destroyed;
   if (now != _activeInHierarchy) {
     _activeInHierarchy = now;
+    SyncComponentsLive();
     _world.OnActivation(this, now);
   }
   for (GameObject* child : _children) child->RefreshActive(now);

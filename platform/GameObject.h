@@ -95,6 +95,9 @@ class GameObject : public Trackable {
   friend class World;
   Component* Attach(std::unique_ptr<Component> component);
   void RefreshActive(bool parentActive);
+  // Tells each component whether this object is live (active in the hierarchy, not destroyed);
+  // called wherever either of those changes.
+  void SyncComponentsLive();
 
   World& _world;
   std::string _name;

@@ -13,9 +13,6 @@ constexpr double kStepEpsilon = 1e-7;
 
 enum HookList { kFixedList = 0, kUpdateList = 1, kLateList = 2 };
 
-// Active and enabled, read inline: the per-frame loops ask this of every hooked component.
-inline bool Live(const Component* c, const GameObject* o) { return !o->destroyed() && o->activeInHierarchy() && c->enabled(); }
-
 }  // namespace
 
 World::World() { g_current = this; }
@@ -60,6 +57,7 @@ void World::Destroy(GameObject* object) {
 
 void World::MarkDestroyed(GameObject* o) {
   o->_destroyed = true;
+  o->SyncComponentsLive();
   for (GameObject* child : o->_children) MarkDestroyed(child);
 }
 
@@ -128,6 +126,7 @@ GameObject* World::FindPath(std::string_view path) const {
 
 void World::OnAttached(Component* c) {
   c->_sequence = ++_sequence;
+  c->_objectLive = c->_gameObject->activeInHierarchy() && !c->_gameObject->destroyed();
   RegisterByClass(c);
   if (_buildDepth > 0) {
     _pendingAwake.push_back(c);
@@ -263,7 +262,8 @@ void World::RunHook(int which, Hook hook) {
   const std::vector<Component*>& list = _hooked[which];
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
-    if (c->_started && !c->_destroyed && Live(c, c->_gameObject)) (c->*hook)();
+    // Read from the component alone: a loop over every hooked component touches no object.
+    if (c->_started && c->isActiveAndEnabled()) (c->*hook)();
   }
 }
 
@@ -358,6 +358,7 @@ void World::Park(GameObject* root, GameObject* holder) {
   for (GameObject* o : _dying) {
     o->_destroyed = false;
     o->RenewToken();
+    o->SyncComponentsLive();
     for (auto& c : o->_components) {
       c->_destroyed = false;
       c->_awoken = false;

@@ -163,8 +163,14 @@ void DryMachine::Update() {
 void DryMachine::ShowAmountTip() {
   const bool show = State == MachineState::Idle && clothesInWash > 0;
   SetActive(CarryAmountTipObj, show);
-  if (Text* label = CarryAmountTip.Get(); label && show)
-    label->SetText(std::to_string(clothesInWash) + "/" + std::to_string(Maxput));
+  Text* label = CarryAmountTip.Get();
+  if (!label || !show) return;
+  // The label is this machine's own: written again only when the load changed.
+  const std::pair<int32_t, int32_t> load{clothesInWash, Maxput};
+  if (label == _tipLabel && load == _tipShown) return;
+  label->SetText(std::to_string(clothesInWash) + "/" + std::to_string(Maxput));
+  _tipLabel = label;
+  _tipShown = load;
 }
 
 void DryMachine::FinishWash() {

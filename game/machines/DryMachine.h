@@ -12,6 +12,7 @@
 //   objects that went in; any other pair swaps each for a new pooled item of outType with the
 //   input's colour.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "carry/ItemCensus.h"
@@ -94,6 +95,9 @@ class DryMachine : public MachineCell, public ItemHolder {
   Ref<GameObject> _Root_Clothes;     // content: base of the output stack; put and out position
   Ref<GameObject> _Washing_Clothes;  // content: where loaded items wait during the wash
   float _workeTime = 0;              // from the config at LoadData, by Type
+  // The load CarryAmountTip last showed, and the label it was written to.
+  const Text* _tipLabel = nullptr;
+  std::pair<int32_t, int32_t> _tipShown{-1, -1};
 };
 
 }  // namespace suds

@@ -57,7 +57,6 @@ class MachineCell : public Component {
 
   // [SECTION] Hooks. Every override runs the base Start first.
   void Start() override;
-  void Update() override {}
 
   // [SECTION] The machine interface; the base answers for a machine that takes and gives nothing.
   virtual void LoadData(const MachineDataCell& data);  // copies the row's fields, not Id

@@ -1,6 +1,7 @@
 // The frame: hook order, physics steps, time scale, destruction and weak references.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,56 @@ TEST_F(WorldTest, ReferencesReadNullOnceTheDestroyTakesEffect) {
   EXPECT_FALSE(rc);
   EXPECT_FALSE(rcomp);
   EXPECT_EQ(world.objectCount(), 0u);
+}
+
+// Whether a component is live is kept on the component for the hook loops; it must follow its
+// object through every change the object can go through.
+TEST_F(WorldTest, LivenessFollowsTheObjectThroughEveryChange) {
+  GameObject* root = world.CreateObject("root");
+  GameObject* mid = world.CreateObject("mid", root);
+  GameObject* leaf = world.CreateObject("leaf", mid);
+  GameObject* off = world.CreateObject("off");
+  off->SetActive(false);
+  Ref<Recorder> parts[] = {mid->AddComponent<Recorder>("mid"), leaf->AddComponent<Recorder>("leaf"),
+                           off->AddComponent<Recorder>("off")};
+  world.Tick(0.0f);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"root off", [&] { root->SetActive(false); }},
+      {"root on", [&] { root->SetActive(true); }},
+      {"mid off", [&] { mid->SetActive(false); }},
+      {"leaf under the inactive root", [&] { leaf->SetParent(off); }},
+      {"that root on", [&] { off->SetActive(true); }},
+      {"leaf back under inactive mid", [&] { leaf->SetParent(mid); }},
+      {"mid on", [&] { mid->SetActive(true); }},
+      {"leaf disabled", [&] { parts[1]->SetEnabled(false); }},
+      {"leaf enabled", [&] { parts[1]->SetEnabled(true); }},
+      {"a component added to a live object", [&] { leaf->AddComponent<Recorder>("late"); }},
+      {"mid destroyed, this frame", [&] { world.Destroy(mid); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    std::vector<std::string> expected;
+    for (const Ref<Recorder>& ref : parts) {
+      Recorder* c = ref.Get();
+      if (!c) continue;
+      const GameObject* o = c->gameObject();
+      const bool live = c->enabled() && o->activeInHierarchy() && !o->destroyed();
+      EXPECT_EQ(c->isActiveAndEnabled(), live) << o->name();
+    }
+    for (const Ref<Recorder>& ref : parts)
+      if (Recorder* c = ref.Get(); c && c->isActiveAndEnabled()) expected.push_back(c->gameObject()->name());
+    g_log.clear();
+    world.Tick(0.0f);
+    std::vector<std::string> updated;
+    for (const std::string& line : g_log)
+      if (line.ends_with(".Update") && !line.starts_with("late")) updated.push_back(line.substr(0, line.find('.')));
+    EXPECT_EQ(updated, expected);
+  }
 }
 
 TEST_F(WorldTest, SingletonsAreOnePerWorld) {
