@@ -87,8 +87,8 @@ TEST_F(StartUp, ASaveNamingMachinesTheLevelLacksIsLoggedOnceAndTheGameStarts) {
   });
   LogCapture log;
   ASSERT_NO_FATAL_FAILURE(StartGame());
-  EXPECT_EQ(log.Count("9999"), 1) << log.Text();
-  EXPECT_EQ(log.Count("8888"), 1) << log.Text();
+  EXPECT_EQ(log.Count("first: 9999"), 1) << log.Text();
+  EXPECT_EQ(log.Count("upgrade 8888"), 1) << log.Text();
   EXPECT_EQ(SaveData().Money, 35);
   EXPECT_EQ(MachineMgr::Instance().GetLockState(103), MachineLockState::Active) << "the rest of the save holds";
   Idle(1.0f);  // and the game runs on
@@ -99,7 +99,7 @@ TEST_F(StartUp, ATableRowWithNoPlacedMachineIsLoggedOnceAndTheGameStarts) {
   AppendLine(_contentDir / "tables" / "Machines.csv", "199,Washing machine A4,300,105,3,1,12,6,0,1,1");
   LogCapture log;
   ASSERT_NO_FATAL_FAILURE(StartGame());
-  EXPECT_EQ(log.Count("199"), 1) << log.Text();
+  EXPECT_EQ(log.Count("row 199"), 1) << log.Text();  // not "199": the data dir holds the pid
   EXPECT_FALSE(game().report().HasErrors());
   ASSERT_EQ(game().report().problems.size(), 1u);
   EXPECT_EQ(game().report().problems[0].where, "content/tables/Machines.csv: Id 199");
