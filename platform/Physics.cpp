@@ -210,9 +210,7 @@ void Physics::Step() {
       _volumes.push_back(c);
       c->_next.clear();
       if (!c->isActiveAndEnabled()) continue;
-      const WorldShape& shape = ShapeAt(i);
-      _volumeGrid.Add(static_cast<uint32_t>(_liveVolumes.size()), shape.boundsMin, shape.boundsMax);
-      _liveVolumes.push_back({c, &shape, 0});
+      _liveVolumes.push_back({c, &ShapeAt(i), 0});
     } else if (c->isBody) {
       if (!c->isActiveAndEnabled()) continue;
       _bodies.push_back(c);
@@ -225,14 +223,22 @@ void Physics::Step() {
     }
   }
   if (obstacle != _obstacles.size()) _obstaclesChanged = true;
-  _volumeGrid.Build();
-  // Each body meets only the volumes in its cells. Bodies go in order, so each volume's list is
-  // in body order, as a test of every pair would make it.
+  // A small scene is paired faster directly than through a grid; both give the same lists.
+  const bool direct = _liveVolumes.size() * _bodies.size() <= kDirectPairs;
+  if (!direct) {
+    for (size_t k = 0; k < _liveVolumes.size(); ++k) {
+      const WorldShape& vs = *_liveVolumes[k].shape;
+      _volumeGrid.Add(static_cast<uint32_t>(k), vs.boundsMin, vs.boundsMax);
+    }
+    _volumeGrid.Build();
+  }
+  // Each body meets the volumes in its cells. Bodies go in order, so each volume's list is in
+  // body order, as a test of every pair makes it.
   for (size_t i = 0; i < _bodies.size(); ++i) {
     Collider* body = _bodies[i];
     const WorldShape& bs = *_bodyShapes[i];
     const uint64_t turn = i + 1;
-    _volumeGrid.ForEachCandidate(bs.boundsMin, bs.boundsMax, [&](uint32_t k) {
+    auto meet = [&](uint32_t k) {
       LiveVolume& live = _liveVolumes[k];
       if (live.testedAt == turn) return;  // met again in another of the body's cells
       live.testedAt = turn;
@@ -242,7 +248,12 @@ void Physics::Step() {
         return;
       Collider* v = live.volume;
       if (body->gameObject() != v->gameObject() && Overlaps(vs, bs)) v->_next.push_back(body);
-    });
+    };
+    if (direct) {
+      for (uint32_t k = 0; k < _liveVolumes.size(); ++k) meet(k);
+    } else {
+      _volumeGrid.ForEachCandidate(bs.boundsMin, bs.boundsMax, meet);
+    }
   }
   // Events after detection, so hooks that move or switch objects do not skew this step.
   for (size_t i = 0; i < _volumes.size(); ++i) Dispatch(_volumes[i]);

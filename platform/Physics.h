@@ -15,9 +15,9 @@
 // it is freed. A volume that is deactivated gets the leave of each body it held (so it can tidy
 // up) and nothing more until it is active again; a destroyed volume gets nothing.
 //
-// [SECTION] Cost. Active volumes go in a grid each step (platform/PhysicsGrid.h), so a step
-// costs the colliders, the cells their footprints cover and the pairs that nearly touch, not
-// volumes times bodies. Obstacles are kept in a grid of their own for movers, placed again when one moves.
+// [SECTION] Cost. Beyond a small scene the active volumes go in a grid each step
+// (platform/PhysicsGrid.h), so a step costs the colliders, the cells their footprints cover and
+// the pairs that nearly touch, not volumes times bodies. Obstacles are kept in a grid of their own for movers, placed again when one moves.
 #include <cstdint>
 #include <vector>
 
@@ -81,6 +81,8 @@ class Physics {
   void OnColliderDestroyed(Collider* c);
   // One detection pass with its events; called after FixedUpdate hooks.
   void Step();
+  // Up to this many volume-body pairs a step tests every pair; beyond, it uses the grid.
+  static constexpr size_t kDirectPairs = 4096;
 
   // Active obstacles, for the navigation mesh.
   template <class F>

@@ -57,12 +57,12 @@ void FootprintGrid::Build() {
     for (int32_t x = c.x0; x <= c.x1; ++x)
       for (int32_t z = c.z0; z <= c.z1; ++z) f(x, z);
   };
-  for (const Entry& e : _entries) forEachCell(e.cells, [&](int32_t x, int32_t z) { ++_start[Bucket(x, z) + 1]; });
-  for (size_t b = 0; b < buckets; ++b) _start[b + 1] += _start[b];
-  _fill.assign(_start.begin(), _start.end() - 1);
+  for (const Entry& e : _entries) forEachCell(e.cells, [&](int32_t x, int32_t z) { ++_start[Bucket(x, z)]; });
+  for (size_t b = 0; b < buckets; ++b) _start[b + 1] += _start[b];  // now where each bucket ends
   _ids.resize(placed);
-  // Entries in id order fill each bucket in ascending order.
-  for (const Entry& e : _entries) forEachCell(e.cells, [&](int32_t x, int32_t z) { _ids[_fill[Bucket(x, z)]++] = e.id; });
+  // Filled from the back, in falling id order: each bucket ends ascending and _start[b] where it begins.
+  for (auto e = _entries.rbegin(); e != _entries.rend(); ++e)
+    forEachCell(e->cells, [&](int32_t x, int32_t z) { _ids[--_start[Bucket(x, z)]] = e->id; });
 }
 
 void FootprintGrid::Query(const glm::vec3& min, const glm::vec3& max, std::vector<uint32_t>& out) const {

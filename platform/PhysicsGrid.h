@@ -56,7 +56,6 @@ class FootprintGrid {
   std::vector<uint32_t> _wide;    // ids every query returns
   std::vector<uint32_t> _all;     // every id, for queries of no finite extent
   std::vector<uint32_t> _start;   // per bucket, where its ids begin in _ids (one past the end last)
-  std::vector<uint32_t> _fill;    // scratch of Build()
   std::vector<uint32_t> _ids;     // bucket by bucket, ascending within each
   uint32_t _mask = 0;
 };

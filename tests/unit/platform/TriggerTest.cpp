@@ -242,78 +242,87 @@ class LogWatcher : public Component {
 };
 
 // A crowd wanders through volumes of every kind (a floor-wide one, a tiny one on cell edges, a
-// turned box, a ball, one carried by a body, one that moves): every step each volume, in creation
-// order, hears of exactly the bodies a test of every pair finds, in body creation order, then of
-// those that left.
+// turned box, a ball, one carried by a body, one that moves, a row of small ones): every step
+// each volume, in creation order, hears of exactly the bodies a test of every pair finds, in body
+// creation order, then of those that left. A small crowd is paired directly, a large one by grid.
 TEST(TriggerCrowd, EachVolumeHearsOfExactlyTheBodiesItTouchesInOrder) {
-  World world;
-  std::vector<std::string> log;
-  std::vector<Collider*> volumes, bodies;
-  auto addVolume = [&](GameObject* o, ColliderShape shape, glm::vec3 size, float radius) {
-    auto* c = o->AddComponent<Collider>();
-    c->isTrigger = true;
-    c->shape = shape;
-    c->size = size;
-    c->radius = radius;
-    o->AddComponent<LogWatcher>()->log = &log;
-    volumes.push_back(c);
-  };
-  auto place = [&](const char* name, glm::vec3 at, float yaw = 0) {
-    GameObject* o = world.CreateObject(name);
-    o->transform().localPosition = at;
-    o->transform().SetLocalEulerAngles({0, yaw, 0});
-    return o;
-  };
-  addVolume(place("pad", {0, 0, 0}), ColliderShape::Box, {3, 1, 3}, 0);
-  addVolume(place("floor", {0, 0, 0}), ColliderShape::Box, {400, 0.02f, 400}, 0);
-  addVolume(place("speck", {2, 0.5f, 2}), ColliderShape::Box, {0.3f, 1, 0.3f}, 0);
-  addVolume(place("bench", {-4, 0.5f, 3}, 30), ColliderShape::Box, {5, 1, 1}, 0);
-  addVolume(place("ball", {5, 0.5f, 5}), ColliderShape::Sphere, {}, 1.5f);
-  GameObject* cart = place("cart", {-6, 0.5f, -6});
-  addVolume(cart, ColliderShape::Box, {2, 1, 2}, 0);
-  std::mt19937 rng(11);
-  std::uniform_real_distribution<float> spot(-10, 10), stride(-0.7f, 0.7f), chance(0, 1);
-  for (int i = 0; i < 40; ++i) {
-    GameObject* o = place(("b" + std::to_string(i)).c_str(), {spot(rng), 0, spot(rng)});
-    auto* c = o->AddComponent<Collider>();
-    c->isBody = true;
-    c->shape = i % 5 == 0 ? ColliderShape::Sphere : ColliderShape::Capsule;
-    c->radius = i % 5 == 0 ? 0.3f : 0.4f;
-    c->height = 1.8f;
-    c->center = {0, 0.9f, 0};
-    bodies.push_back(c);
-    if (i == 3) addVolume(o, ColliderShape::Sphere, {}, 1.5f);  // a porter's own area: never itself
-  }
-  std::vector<std::vector<Collider*>> held(volumes.size());
-  for (int step = 0; step < 300; ++step) {
-    for (Collider* b : bodies) {
-      GameObject* o = b->gameObject();
-      glm::vec3 p = o->transform().localPosition;
-      p.x = std::clamp(p.x + stride(rng), -10.0f, 10.0f);
-      p.z = std::clamp(p.z + stride(rng), -10.0f, 10.0f);
-      o->transform().localPosition = p;
-      if (chance(rng) < 0.03f) o->SetActive(!o->activeSelf());
+  for (const int crowd : {12, 250}) {
+    World world;
+    std::vector<std::string> log;
+    std::vector<Collider*> volumes, bodies;
+    auto addVolume = [&](GameObject* o, ColliderShape shape, glm::vec3 size, float radius) {
+      auto* c = o->AddComponent<Collider>();
+      c->isTrigger = true;
+      c->shape = shape;
+      c->size = size;
+      c->radius = radius;
+      o->AddComponent<LogWatcher>()->log = &log;
+      volumes.push_back(c);
+    };
+    auto place = [&](const std::string& name, glm::vec3 at, float yaw = 0) {
+      GameObject* o = world.CreateObject(name);
+      o->transform().localPosition = at;
+      o->transform().SetLocalEulerAngles({0, yaw, 0});
+      return o;
+    };
+    addVolume(place("pad", {0, 0, 0}), ColliderShape::Box, {3, 1, 3}, 0);
+    addVolume(place("floor", {0, 0, 0}), ColliderShape::Box, {400, 0.02f, 400}, 0);
+    addVolume(place("speck", {2, 0.5f, 2}), ColliderShape::Box, {0.3f, 1, 0.3f}, 0);
+    addVolume(place("bench", {-4, 0.5f, 3}, 30), ColliderShape::Box, {5, 1, 1}, 0);
+    addVolume(place("ball", {5, 0.5f, 5}), ColliderShape::Sphere, {}, 1.5f);
+    for (int i = 0; i < 24; ++i)
+      addVolume(place("row" + std::to_string(i), {-9.2f + 0.8f * static_cast<float>(i), 0.5f, -8}), ColliderShape::Box,
+                {0.5f, 1, 0.5f}, 0);
+    GameObject* cart = place("cart", {-6, 0.5f, -6});
+    addVolume(cart, ColliderShape::Box, {2, 1, 2}, 0);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> spot(-10, 10), stride(-0.7f, 0.7f), chance(0, 1);
+    for (int i = 0; i < crowd; ++i) {
+      GameObject* o = place("b" + std::to_string(i), {spot(rng), 0, spot(rng)});
+      auto* c = o->AddComponent<Collider>();
+      c->isBody = true;
+      c->shape = i % 5 == 0 ? ColliderShape::Sphere : ColliderShape::Capsule;
+      c->radius = i % 5 == 0 ? 0.3f : 0.4f;
+      c->height = 1.8f;
+      c->center = {0, 0.9f, 0};
+      bodies.push_back(c);
+      if (i == 3) addVolume(o, ColliderShape::Sphere, {}, 1.5f);  // a porter's own area: never itself
     }
-    cart->transform().localPosition = {std::sin(step * 0.05f) * 9, 0.5f, -6};
-    world.Tick(0.02f);
-    std::vector<std::string> expected;
-    for (size_t k = 0; k < volumes.size(); ++k) {
-      Collider* v = volumes[k];
-      const WorldShape vs = ComputeWorldShape(*v);
-      std::vector<Collider*> now;  // a volume switched off holds nobody
-      for (Collider* b : bodies)
-        if (v->isActiveAndEnabled() && b->isActiveAndEnabled() && b->gameObject() != v->gameObject() && Overlaps(vs, ComputeWorldShape(*b)))
-          now.push_back(b);
-      const auto in = [](const std::vector<Collider*>& list, Collider* b) {
-        return std::find(list.begin(), list.end(), b) != list.end();
-      };
-      for (Collider* b : now) expected.push_back(v->name() + (in(held[k], b) ? ": stay " : ": enter ") + b->name());
-      for (Collider* b : held[k])
-        if (!in(now, b)) expected.push_back(v->name() + ": exit " + b->name());
-      held[k] = now;
+    if (crowd > 100) {
+      ASSERT_GT(volumes.size() * bodies.size() * 8 / 10, Physics::kDirectPairs);
     }
-    ASSERT_EQ(log, expected) << "step " << step;
-    log.clear();
+    std::vector<std::vector<Collider*>> held(volumes.size());
+    for (int step = 0; step < 300; ++step) {
+      for (Collider* b : bodies) {
+        GameObject* o = b->gameObject();
+        glm::vec3 p = o->transform().localPosition;
+        p.x = std::clamp(p.x + stride(rng), -10.0f, 10.0f);
+        p.z = std::clamp(p.z + stride(rng), -10.0f, 10.0f);
+        o->transform().localPosition = p;
+        if (chance(rng) < (o->activeSelf() ? 0.03f : 0.3f)) o->SetActive(!o->activeSelf());
+      }
+      cart->transform().localPosition = {std::sin(static_cast<float>(step) * 0.05f) * 9, 0.5f, -6};
+      world.Tick(0.02f);
+      std::vector<std::string> expected;
+      for (size_t k = 0; k < volumes.size(); ++k) {
+        Collider* v = volumes[k];
+        const WorldShape vs = ComputeWorldShape(*v);
+        std::vector<Collider*> now;  // a volume switched off holds nobody
+        for (Collider* b : bodies)
+          if (v->isActiveAndEnabled() && b->isActiveAndEnabled() && b->gameObject() != v->gameObject() &&
+              Overlaps(vs, ComputeWorldShape(*b)))
+            now.push_back(b);
+        const auto in = [](const std::vector<Collider*>& list, Collider* b) {
+          return std::find(list.begin(), list.end(), b) != list.end();
+        };
+        for (Collider* b : now) expected.push_back(v->name() + (in(held[k], b) ? ": stay " : ": enter ") + b->name());
+        for (Collider* b : held[k])
+          if (!in(now, b)) expected.push_back(v->name() + ": exit " + b->name());
+        held[k] = now;
+      }
+      ASSERT_EQ(log, expected) << "crowd " << crowd << ", step " << step;
+      log.clear();
+    }
   }
 }
 
