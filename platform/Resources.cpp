@@ -152,11 +152,23 @@ const Prefab* Resources::LoadPrefab(std::string_view path) {
   const fs::path file = _contentDir / "prefabs" / (key + ".json");
   if (!IsFile(file)) return nullptr;
 
+  std::vector<std::string> problems;
+  std::shared_ptr<const Prefab> prefab = ReadPrefab(key, file, problems);
+  if (!prefab) {
+    for (const std::string& p : problems) Log::Error("%s", p.c_str());
+    _prefabProblems[key] = std::move(problems);
+    return nullptr;
+  }
+  return (_prefabs[key] = std::move(prefab)).get();
+}
+
+std::shared_ptr<const Prefab> Resources::ReadPrefab(const std::string& path, const fs::path& file,
+                                                   std::vector<std::string>& problems) {
+  const size_t before = problems.size();
   auto prefab = std::make_shared<Prefab>();
-  prefab->path = key;
+  prefab->path = path;
   prefab->file = file;
   prefab->displayFile = DisplayName(file);
-  std::vector<std::string> problems;
   std::string why;
   if (!ReadJsonFile(file, prefab->root, why)) {
     problems.push_back(prefab->displayFile + ": " + why);
@@ -164,16 +176,12 @@ const Prefab* Resources::LoadPrefab(std::string_view path) {
     problems.push_back(prefab->displayFile + ": expected one object, {\"name\": ...}");
   } else {
     // Checked once, in a throw-away world, so every later copy builds cleanly.
-    _loading.insert(key);
+    _loading.insert(path);
     BuildInScratchWorld(*this, problems, [&](TreeBuilder& b) { b.BuildPrefab(*prefab); });
-    _loading.erase(key);
+    _loading.erase(path);
   }
-  if (!problems.empty()) {
-    for (const std::string& p : problems) Log::Error("%s", p.c_str());
-    _prefabProblems[key] = std::move(problems);
-    return nullptr;
-  }
-  return (_prefabs[key] = std::move(prefab)).get();
+  if (problems.size() != before) return nullptr;
+  return prefab;
 }
 
 const std::vector<std::string>& Resources::PrefabProblems(std::string_view path) const {

@@ -96,6 +96,11 @@ class Resources {
   GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
   GameObject* Instantiate(World& world, const Prefab& prefab, GameObject* parent = nullptr);
 
+  // Reads and checks `file` as the prefab at `path`, as LoadPrefab does, but caches nothing: for a
+  // file read again after each rewrite while every other prefab stays cached. Null, with the
+  // problems appended, if it is broken.
+  std::shared_ptr<const Prefab> ReadPrefab(const std::string& path, const std::filesystem::path& file,
+                                           std::vector<std::string>& problems);
   // The problems that made a prefab load as null (empty if it loaded or was never tried).
   const std::vector<std::string>& PrefabProblems(std::string_view path) const;
   // True while the prefab at `path` is being read and checked (a prefab that includes itself).

@@ -129,6 +129,18 @@ class World {
     return *raw;
   }
 
+  // Makes `shared` this world's T, before anything asked for one: a T kept across worlds (a run
+  // that starts one content many times keeps its loaded resources). False if T was made already.
+  template <class T>
+  bool ShareSingleton(std::shared_ptr<T> shared) {
+    const int slot = SingletonSlot<T>();
+    std::lock_guard<std::mutex> lock(_singletonLock);
+    if (FindSingletonLocked(slot)) return false;
+    T* raw = shared.get();
+    AddSingletonLocked(slot, std::shared_ptr<void>(std::move(shared), raw));
+    return true;
+  }
+
   // The first live component of exactly class T (in creation order), on active objects or not.
   // Every component made through a typed path is registered by class as it is attached, so this
   // is constant time for a class with one instance (GameMgr, PipeMgr, AudioMgr).

@@ -1,5 +1,7 @@
 #include "data/Csv.h"
 
+#include <algorithm>
+
 namespace suds {
 namespace {
 
@@ -32,7 +34,11 @@ class CsvScanner {
       } else if (c == '"' && row.cells.back().empty()) {
         if (!ReadQuoted(row.cells.back(), error)) return false;
       } else {
-        row.cells.back() += c;
+        // The rest of the run at once: past its first character only a comma or a line end
+        // ends an unquoted cell.
+        const size_t end = std::min(_text.find_first_of(",\r\n", _pos), _text.size());
+        row.cells.back().append(_text.substr(_pos - 1, end - _pos + 1));
+        _pos = end;
       }
     }
     if (!sawAnything) row.cells.clear();
@@ -50,6 +56,10 @@ class CsvScanner {
   bool ReadQuoted(std::string& cell, std::string& error) {
     int startLine = _line;
     while (!AtEnd()) {
+      const size_t stop = std::min(_text.find_first_of("\"\r\n", _pos), _text.size());
+      cell.append(_text.substr(_pos, stop - _pos));
+      _pos = stop;
+      if (AtEnd()) break;
       char c = _text[_pos++];
       if (c == '"') {
         if (_pos < _text.size() && _text[_pos] == '"') {

@@ -25,10 +25,9 @@ std::string At(const std::string& file, int line) { return file + ":" + std::to_
 
 // Header row first, then one record per row; blank rows (a spreadsheet's empty lines) skipped.
 template <typename Row>
-bool ReadSheet(std::string_view text, const std::string& file, std::vector<Row>& rows,
+bool ReadSheet(const CsvResult& csv, const std::string& file, std::vector<Row>& rows,
                std::vector<std::string>& errors) {
   size_t before = errors.size();
-  CsvResult csv = ReadCsv(text);
   if (!csv.Ok()) {
     errors.push_back(file + ": " + csv.error);
     return false;
@@ -99,17 +98,32 @@ void ReadTableFile(const std::filesystem::path& dir, const char* name, std::vect
 
 bool ReadMachinesCsv(std::string_view text, const std::string& file, std::vector<MachineDataCell>& rows,
                      std::vector<std::string>& errors) {
-  return ReadSheet(text, file, rows, errors);
+  return ReadSheet(ReadCsv(text), file, rows, errors);
+}
+
+bool ReadMachinesCsv(const CsvResult& csv, const std::string& file, std::vector<MachineDataCell>& rows,
+                     std::vector<std::string>& errors) {
+  return ReadSheet(csv, file, rows, errors);
 }
 
 bool ReadUpgradesCsv(std::string_view text, const std::string& file, std::vector<UpgradeDataCell>& rows,
                      std::vector<std::string>& errors) {
-  return ReadSheet(text, file, rows, errors);
+  return ReadSheet(ReadCsv(text), file, rows, errors);
+}
+
+bool ReadUpgradesCsv(const CsvResult& csv, const std::string& file, std::vector<UpgradeDataCell>& rows,
+                     std::vector<std::string>& errors) {
+  return ReadSheet(csv, file, rows, errors);
 }
 
 bool ReadCustomersCsv(std::string_view text, const std::string& file, std::vector<ShopperDataCell>& rows,
                       std::vector<std::string>& errors) {
-  return ReadSheet(text, file, rows, errors);
+  return ReadSheet(ReadCsv(text), file, rows, errors);
+}
+
+bool ReadCustomersCsv(const CsvResult& csv, const std::string& file, std::vector<ShopperDataCell>& rows,
+                      std::vector<std::string>& errors) {
+  return ReadSheet(csv, file, rows, errors);
 }
 
 TableBuildResult BuildTables(const std::filesystem::path& tablesDir) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/ConfigData.h"
+#include "data/Csv.h"
 #include "data/DataCells.h"
 
 namespace suds {
@@ -33,13 +34,20 @@ struct TableBuildResult {
 // Reads the four files of `tablesDir` (normally DefaultContentDir() + "/tables").
 TableBuildResult BuildTables(const std::filesystem::path& tablesDir);
 
-// Reads one sheet's CSV text into rows; `file` names it in messages. Appends an error per
-// bad row (and one per repeated Id) and returns false if there was any.
+// Reads one sheet's CSV text (or records already read from it) into rows; `file` names it in
+// messages. Appends an error per bad row (and one per repeated Id) and returns false if there
+// was any.
 bool ReadMachinesCsv(std::string_view text, const std::string& file, std::vector<MachineDataCell>& rows,
+                     std::vector<std::string>& errors);
+bool ReadMachinesCsv(const CsvResult& csv, const std::string& file, std::vector<MachineDataCell>& rows,
                      std::vector<std::string>& errors);
 bool ReadUpgradesCsv(std::string_view text, const std::string& file, std::vector<UpgradeDataCell>& rows,
                      std::vector<std::string>& errors);
+bool ReadUpgradesCsv(const CsvResult& csv, const std::string& file, std::vector<UpgradeDataCell>& rows,
+                     std::vector<std::string>& errors);
 bool ReadCustomersCsv(std::string_view text, const std::string& file, std::vector<ShopperDataCell>& rows,
+                      std::vector<std::string>& errors);
+bool ReadCustomersCsv(const CsvResult& csv, const std::string& file, std::vector<ShopperDataCell>& rows,
                       std::vector<std::string>& errors);
 
 }  // namespace suds

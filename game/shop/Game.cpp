@@ -211,8 +211,10 @@ Game::~Game() { Shutdown(); }
 Resources& Game::resources() { return Resources::Of(*_world); }
 
 void Game::BindResources() {
+  // A shared Resources keeps its folder and its cache: setting the folder would empty it.
+  if (!_options.sharedResources || !_world->ShareSingleton(_options.sharedResources))
+    resources().SetContentDir(ContentFolderOf(_options.contentDir));
   Resources& res = resources();
-  res.SetContentDir(ContentFolderOf(_options.contentDir));
   RegisterGameComponents(res.registry());
   BindClips(*_world, res);
   // The game manager's pools ask for item and money templates by path.

@@ -42,6 +42,9 @@ struct GameOptions {
   // check is skipped and these are used. For runs that start one content many times (the save
   // fuzzer); null: check the content and read the tables, as every real start does.
   std::shared_ptr<const GameTables> checkedTables;
+  // A Resources on the same content kept across games, for the same runs: each game's world uses
+  // it, so prefabs are read and checked once per run. Null: the world's own, as every real start.
+  std::shared_ptr<Resources> sharedResources;
 };
 
 // Everything `suds check-content` reports for `contentDir` (empty: the shipped content).

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "FuzzScratch.h"
 #include "data/ConfigData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  suds::fuzz::Quiet();  // a warning per input would cost more than the read
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   suds::ConfigData config;
   std::vector<std::string> errors;

@@ -1,6 +1,7 @@
 // Fuzz target: the level and prefab loader on arbitrary text, given as a level and as a prefab
 // beside the shipped ones (so references to real prefabs and components resolve). Loading must
-// never crash or hang; a level refused must leave nothing in the world.
+// never crash or hang; a level refused must leave nothing in the world. The shipped content is
+// read once per process, as a running game caches it; each input reads only its own document.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,31 +19,45 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Content() {
-  static const fs::path dir = [] {
-    fs::path d = suds::fuzz::Scratch("level") / "content";
-    fs::copy(suds::DefaultContentDir(), d, fs::copy_options::recursive);
-    return d;
+// A copy of the shipped content (the source tree may change under a run of hours), with every
+// prefab read and checked once.
+suds::Resources& Shared() {
+  static suds::Resources* const resources = [] {
+    const fs::path content = suds::fuzz::Scratch("level") / "content";
+    fs::copy(suds::DefaultContentDir(), content, fs::copy_options::recursive);
+    auto* r = new suds::Resources(content);
+    suds::RegisterGameComponents(r->registry());
+    suds::World world;
+    world.MakeCurrent();
+    for (const std::string& path : r->PrefabPaths())
+      if (!r->LoadPrefab(path)) std::abort();  // the shipped content is sound
+    return r;
   }();
-  return dir;
+  return *resources;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   suds::fuzz::Quiet();
-  const fs::path content = Content();
-  suds::fuzz::WriteBytes(content / "levels" / "fuzz.json", data, size);
-  suds::fuzz::WriteBytes(content / "prefabs" / "Prefab" / "Fuzz.json", data, size);
+  suds::Resources& resources = Shared();
+  const fs::path scratch = suds::fuzz::Scratch("level");
+  // Outside the content's folders: the cache never holds the fuzzed document, and a document that
+  // names its own prefab path meets the loader's check for a prefab including itself.
+  const fs::path file = scratch / "fuzz.json";
+  suds::fuzz::WriteBytes(file, data, size);
   suds::World world;
   world.MakeCurrent();
-  suds::GameSettings::Instance().DataFolder = suds::fuzz::Scratch("level") / "data";
-  suds::Resources& resources = suds::Resources::Of(world);
-  resources.SetContentDir(content);
-  suds::RegisterGameComponents(resources.registry());
+  suds::GameSettings::Instance().DataFolder = scratch / "data";
   const size_t before = world.roots().size();
-  suds::LevelReport level = suds::LoadLevel(world, resources, "fuzz");
+  suds::LevelReport level = suds::LoadLevelFile(world, resources, file);
   if (!level.ok() && world.roots().size() != before) std::abort();
-  if (const suds::Prefab* prefab = resources.LoadPrefab("Prefab/Fuzz")) resources.Instantiate(world, *prefab);
+  std::vector<std::string> problems;
+  if (auto prefab = resources.ReadPrefab("Prefab/Fuzz", file, problems)) {
+    if (!problems.empty()) std::abort();  // a prefab read says why it is not one, or is one
+    resources.Instantiate(world, *prefab);
+  } else if (problems.empty()) {
+    std::abort();
+  }
   return 0;
 }

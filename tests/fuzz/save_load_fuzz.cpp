@@ -1,14 +1,15 @@
 // Fuzz target: the whole way of a save file into a running game: read and decode, check and
 // mend, apply to the shipped shop, run a quarter of a second, close. The game must start (a
 // damaged file falls back to a new game), never crash, hold no impossible value, and leave a
-// file the next start loads. The content is copied and checked once per process; each input
-// starts on those tables.
+// file the next start loads. The content is copied, checked and its prefabs read once per
+// process; each input starts a fresh shop on those tables and that cache.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "FuzzScratch.h"
 #include "Version.h"
+#include "platform/Resources.h"
 #include "save/GameSaveDataStore.h"
 #include "save/SaveSystem.h"
 #include "shop/Game.h"
@@ -17,29 +18,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A copy of the shipped content taken at the first input: a run lasts hours, and the source
-// tree's content may change under it (a level naming a component this build does not know would
-// then refuse every start).
-fs::path Content() {
-  static const fs::path dir = [] {
-    fs::path d = suds::fuzz::Scratch("load") / "content";
-    fs::copy(suds::DefaultContentDir(), d, fs::copy_options::recursive);
-    return d;
-  }();
-  return dir;
-}
+struct Shared {
+  fs::path content;
+  std::shared_ptr<suds::Resources> resources;
+  std::shared_ptr<const suds::GameTables> tables;
+};
 
-// The content's tables, from one full start (which also proves the content sound).
-std::shared_ptr<const suds::GameTables> CheckedTables() {
-  static const std::shared_ptr<const suds::GameTables> tables = [] {
+// A copy of the shipped content taken at the first input (a run lasts hours, and the source
+// tree's content may change under it: a level naming a component this build does not know would
+// then refuse every start), and one full start on it, which proves the content sound and fills
+// the prefab cache.
+const Shared& Kept() {
+  static const Shared shared = [] {
+    Shared s;
+    s.content = suds::fuzz::Scratch("load") / "content";
+    fs::copy(suds::DefaultContentDir(), s.content, fs::copy_options::recursive);
+    s.resources = std::make_shared<suds::Resources>(s.content);
     suds::GameOptions options;
-    options.contentDir = Content();
+    options.contentDir = s.content;
     options.dataDir = suds::fuzz::Scratch("load") / "check";
+    options.sharedResources = s.resources;
     suds::Game game(options);
     if (!game.Start()) std::abort();
-    return game.tables();
+    s.tables = game.tables();
+    return s;
   }();
-  return tables;
+  return shared;
 }
 
 }  // namespace
@@ -47,15 +51,16 @@ std::shared_ptr<const suds::GameTables> CheckedTables() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   suds::fuzz::Quiet();
   const fs::path dir = suds::fuzz::Scratch("load") / "data";
-  const std::shared_ptr<const suds::GameTables> tables = CheckedTables();
+  const Shared& kept = Kept();
   fs::remove_all(dir);
   fs::create_directories(dir);
   suds::fuzz::WriteBytes(dir / suds::GameSaveDataStore::kFileName, data, size);
   {
     suds::GameOptions options;
     options.dataDir = dir;
-    options.contentDir = Content();
-    options.checkedTables = tables;
+    options.contentDir = kept.content;
+    options.checkedTables = kept.tables;
+    options.sharedResources = kept.resources;
     suds::Game game(options);
     if (!game.Start()) std::abort();
     game.RunSeconds(0.25f);

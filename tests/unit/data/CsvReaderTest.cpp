@@ -45,5 +45,32 @@ TEST(CsvReader, QuoteInsideAPlainCellIsText) {
   EXPECT_EQ(r.rows[0].cells, (Cells{"5\" screen", "b"}));
 }
 
+// Cells are read a run at a time; each run must stop exactly where the cell's text changes rule.
+TEST(CsvReader, RunsEndAtTheirCellsEdges) {
+  const struct {
+    const char* text;
+    Cells first;
+    int secondLine;  // 0: one record
+  } cases[] = {
+      {"\"ab\"cd,e", {"abcd", "e"}, 0},                     // text after a closing quote is the same cell
+      {"ab\"c\"d,\"\"", {"ab\"c\"d", ""}, 0},                // quotes inside a plain cell stay
+      {"\"\"\"x\"\"\",y", {"\"x\"", "y"}, 0},            // doubled quotes at a quoted cell's edges
+      {"\"a\rb\",c\rnext", {"a\rb", "c"}, 3},              // a lone CR inside quotes is a line too
+      {"\"a\r\nb\"\r\nnext", {"a\r\nb"}, 3},
+      {"x,,\"\",", {"x", "", "", ""}, 0},
+      {"long plain text,\"long quoted, with a comma\"", {"long plain text", "long quoted, with a comma"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CsvResult r = ReadCsv(c.text);
+    ASSERT_TRUE(r.Ok()) << r.error;
+    ASSERT_EQ(r.rows.size(), c.secondLine ? 2u : 1u);
+    EXPECT_EQ(r.rows[0].cells, c.first);
+    if (c.secondLine) {
+      EXPECT_EQ(r.rows[1].line, c.secondLine);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace suds

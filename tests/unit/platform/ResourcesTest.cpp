@@ -55,6 +55,44 @@ TEST(ResourcesTest, InvalidJsonInAPrefabNamesLineAndColumn) {
       << res.PrefabProblems("Prefab/Pipe")[0];
 }
 
+// A file read on its own, again after each rewrite, is checked as its path's prefab would be
+// and leaves the cache as it was.
+TEST(ResourcesTest, ReadPrefabChecksAFileAndCachesNothing) {
+  ContentDir dir;
+  dir.Prefab("Prefab/Money", R"({"name": "Money"})");
+  Resources res(dir.root());
+  const Prefab* money = res.LoadPrefab("Prefab/Money");
+  ASSERT_NE(money, nullptr);
+  const std::filesystem::path file = dir.root() / "elsewhere.json";
+  const struct {
+    const char* text;
+    const char* problem;  // null: read whole
+  } cases[] = {
+      {R"({"name": "Stack", "children": [{"prefab": "Prefab/Money"}]})", nullptr},
+      {R"({"name": "Loop", "children": [{"prefab": "Prefab/Money"}, {"prefab": "Prefab/Stack"}]})", "includes itself"},
+      {R"([1, 2])", "expected one object"},
+      {R"({"name": )", "parse error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    dir.Write("elsewhere.json", c.text);
+    std::vector<std::string> problems{"an earlier problem"};
+    std::shared_ptr<const Prefab> read = res.ReadPrefab("Prefab/Stack", file, problems);
+    if (!c.problem) {
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(problems.size(), 1u);
+      EXPECT_EQ(read->rootName(), "Stack");
+    } else {
+      EXPECT_EQ(read, nullptr);
+      ASSERT_GE(problems.size(), 2u);
+      EXPECT_NE(problems[1].find(c.problem), std::string::npos) << problems[1];
+    }
+    EXPECT_EQ(res.LoadPrefab("Prefab/Money"), money);
+    EXPECT_EQ(res.LoadPrefab("Prefab/Stack"), nullptr);  // never cached under its path
+    EXPECT_TRUE(res.PrefabProblems("Prefab/Stack").empty());
+  }
+}
+
 TEST(ResourcesTest, OnePerWorld) {
   World a, b;
   EXPECT_EQ(&Resources::Of(a), &Resources::Of(a));

@@ -209,6 +209,16 @@ TEST_F(WorldTest, SingletonsAreOnePerWorld) {
   EXPECT_EQ(&World::Current(), &other);
   world.MakeCurrent();
   EXPECT_EQ(World::Current().Singleton<Mgr>().value, 7);
+
+  // One kept across worlds is theirs only before they made their own.
+  auto kept = std::make_shared<Mgr>();
+  kept->value = 3;
+  World sharing;
+  EXPECT_TRUE(sharing.ShareSingleton(kept));
+  EXPECT_EQ(&sharing.Singleton<Mgr>(), kept.get());
+  EXPECT_FALSE(sharing.ShareSingleton(std::make_shared<Mgr>()));
+  EXPECT_FALSE(world.ShareSingleton(kept));
+  EXPECT_EQ(world.Singleton<Mgr>().value, 7);
 }
 
 // A class that overrides no per-frame hook is never visited for them; one that does gets them,
