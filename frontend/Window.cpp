@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -222,11 +223,28 @@ void Window::SetStyle(float scale) {
   _fontScale = scale;
 }
 
+// ImGui's SDL backend speaks the window's points; the scene camera, the pointer and the HUD's
+// scale speak the drawable's pixels. Where the two differ (a browser page at a pixel ratio of 2, a
+// HiDPI desktop) ImGui is handed pixels too, so the world's labels land where the camera projects
+// them and the text is rasterised at the screen's own density.
+void Window::UseDrawablePixels() const {
+  ImGuiIO& io = ImGui::GetIO();
+  const glm::ivec2 points = windowSize(), pixels = drawableSize();
+  if (points == pixels || points.x <= 0 || points.y <= 0) return;
+  const ImVec2 scale{static_cast<float>(pixels.x) / static_cast<float>(points.x),
+                     static_cast<float>(pixels.y) / static_cast<float>(points.y)};
+  io.DisplaySize = {static_cast<float>(pixels.x), static_cast<float>(pixels.y)};
+  io.DisplayFramebufferScale = {1, 1};
+  if (io.MousePos.x != -FLT_MAX && io.MousePos.y != -FLT_MAX)
+    io.MousePos = {io.MousePos.x * scale.x, io.MousePos.y * scale.y};
+}
+
 void Window::BeginUiFrame() {
   if (!_uiReady) StartUi();
   const float scale = uiScale();
   if (std::abs(scale - _fontScale) > 0.05f || IconAtlasOutOfDate()) BuildFont(scale);
   ImGui_ImplSDL2_NewFrame();
+  UseDrawablePixels();
   ImGui::NewFrame();
 }
 

@@ -9,6 +9,9 @@
 // Start-up: Open() builds the first font atlas (text and icons) on a thread of its own while SDL,
 // the context and the scene start; ImGui itself starts at the first UI frame, which takes that
 // atlas (its allocations are counted on ImGui's context, so the two never overlap).
+//
+// Units: everything drawn (the scene, ImGui's display, the HUD's scale) is in the drawable's
+// pixels, which on a HiDPI screen or a browser page are more than the window's points.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -65,6 +68,7 @@ class Window {
   void StartUi();
   void BuildFont(float scale);
   void SetStyle(float scale);
+  void UseDrawablePixels() const;
 
   SDL_Window* _window = nullptr;
   void* _context = nullptr;

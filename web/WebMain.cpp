@@ -6,7 +6,7 @@
 //   suds_page_hidden()          the tab was hidden: the record is written as a closing game's
 //   suds_import_save(p, n)      a save file the player picked: kept when it reads as a save
 //   suds_test_state()           what the browser tests read: money, machines, the player's place,
-//                               where the HUD's buttons are
+//                               where the HUD's buttons are, where the shop's price tags hang
 //   suds_test_autoplay(s)       the autoplay player plays s game seconds at once (tests only)
 #include <emscripten.h>
 
@@ -20,6 +20,7 @@
 #include "Autoplay.h"
 #include "carry/PlayerController.h"
 #include "frontend/FrontendMain.h"
+#include "frontend/SceneCamera.h"
 #include "frontend/WebBridge.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
@@ -62,8 +63,32 @@ nlohmann::json HudTargetsJson() {
   return j;
 }
 
+// Where the camera projects each shown price tag ("$60" over a buy pad), as fractions of the
+// screen's width and height: a measure the page's pixels can be checked against whatever units
+// the overlay is drawn in.
+nlohmann::json PriceTagsJson(World& world) {
+  const Input& input = world.input();
+  const SceneCamera camera = SceneCamera::FromWorld(world, input.screenWidth(), input.screenHeight());
+  nlohmann::json tags = nlohmann::json::array();
+  std::vector<Canvas*> canvases;
+  world.FindObjectsOfType(canvases);
+  for (Canvas* canvas : canvases) {
+    if (canvas->renderMode != CanvasRenderMode::WorldSpace || !canvas->enabled()) continue;
+    std::vector<Text*> texts;
+    canvas->gameObject()->GetComponentsInChildren(texts);
+    for (Text* t : texts) {
+      if (!t->enabled() || t->text().size() < 2 || t->text()[0] != '$') continue;
+      const auto at = camera.ToScreen(canvas->gameObject()->transform().position());
+      if (at)
+        tags.push_back({{"text", t->text()},
+                        {"at", {at->x / static_cast<float>(camera.width), at->y / static_cast<float>(camera.height)}}});
+    }
+  }
+  return tags;
+}
+
 // The money, the bought machines, the player's place, what the HUD's screen canvases say and
-// where its buttons are.
+// where its buttons are, where its price tags hang.
 std::string StateJson() {
   World& world = g_game->world();
   const GameSaveData& save = SaveData();
@@ -73,7 +98,8 @@ std::string StateJson() {
                           {"activeMachineIds", nlohmann::json::array()},
                           {"hudTexts", nlohmann::json::array()},
                           {"player", nullptr},
-                          {"hud", HudTargetsJson()}};
+                          {"hud", HudTargetsJson()},
+                          {"priceTags", PriceTagsJson(world)}};
   for (int32_t id : save.ActiveMachineIds) state["activeMachineIds"].push_back(id);
   if (PlayerController* p = Player()) {
     const glm::vec3 at = p->transform().position();

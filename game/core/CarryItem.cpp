@@ -15,6 +15,22 @@ void CarryItem::DeclareFields(FieldList& fields) {
 
 void CarryItem::OnDestroy() { ItemLedger::Of(world()).Record(*this); }
 
+void CarryItem::OnRecycled() {
+  exit = ItemExit::None;
+  // A spare warmed at start-up never played: it still holds its template's values.
+  if (!_kept) return;
+  Type = _newType;
+  Color = _newColor;
+}
+
+void CarryItem::KeepAsSpareIn(GameObject* home) {
+  _home = home;
+  if (_kept) return;
+  _kept = true;
+  _newType = Type;
+  _newColor = Color;
+}
+
 void CarryItem::SetColor(CarryColor color) { Color = color; }
 
 void CarryItem::SetType(CarryType /*type*/) {}
@@ -39,6 +55,14 @@ void Clothes::Start() {
   MaterialIndex = world().random().Range(0, 4);
 }
 
+void Clothes::OnRecycled() {
+  CarryItem::OnRecycled();
+  // The looks are this copy's own children, renewed with it.
+  _dirtyObj.Rebind();
+  _ironingObj.Rebind();
+  MaterialIndex = 0;  // picked again on its first frame, as for a new copy
+}
+
 void Clothes::SetType(CarryType type) {
   Type = type;
   ShowIf(_dirtyObj, type == CarryType::DirtyClothes);
@@ -51,6 +75,11 @@ void Clothes::SetColor(CarryColor /*color*/) {}
 void Cloth::DeclareFields(FieldList& fields) {
   CarryItem::DeclareFields(fields);
   fields("Materials", Materials);
+}
+
+void Cloth::OnRecycled() {
+  CarryItem::OnRecycled();
+  MaterialIndex = 0;  // as a new copy: the blue look until a colour is given
 }
 
 void Cloth::SetColor(CarryColor color) {

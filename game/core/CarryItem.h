@@ -26,11 +26,26 @@ class CarryItem : public Component {
   void DeclareFields(FieldList& fields) override;
   // Reports the item's end to the world's ItemLedger.
   void OnDestroy() override;
+  // Back to the values a new copy of its template has (its kind, colour and exit).
+  void OnRecycled() override;
+
+  // A pool's copy: `home` is where it waits as a spare once it leaves play (DestroyItem parks it
+  // there instead of freeing it). The first call also keeps the copy's values as the template's,
+  // so call it on a copy nobody has changed yet. [in] home: null leaves the copy to be freed.
+  void KeepAsSpareIn(GameObject* home);
+  // Where DestroyItem parks this copy; null when it is freed.
+  GameObject* SpareHome() const { return _home.Get(); }
 
   // Stores the colour.
   virtual void SetColor(CarryColor color);
   // A plain item's kind comes from its template: nothing changes.
   virtual void SetType(CarryType type);
+
+ private:
+  Ref<GameObject> _home;
+  bool _kept = false;  // the template values below are known
+  CarryType _newType = CarryType::Empty;
+  CarryColor _newColor = CarryColor::Default;
 };
 
 // The clothes template, shared by CleanClothes, IroningClothes and DirtyClothes.
@@ -44,6 +59,7 @@ class Clothes : public CarryItem {
 
   void DeclareFields(FieldList& fields) override;
   void Start() override;
+  void OnRecycled() override;
 
   // Sets the kind, shows the dirt overlay only for DirtyClothes and the ironed look only for
   // IroningClothes, and resets the colour to Default.
@@ -60,6 +76,7 @@ class Cloth : public CarryItem {
   int MaterialIndex = 0;
 
   void DeclareFields(FieldList& fields) override;
+  void OnRecycled() override;
   // Stores the colour; Red wears material 1, Blue material 0, any other keeps the material.
   void SetColor(CarryColor color) override;
 };

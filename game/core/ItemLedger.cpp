@@ -21,7 +21,13 @@ std::string DescribeItem(const CarryItem& item) {
 
 void DestroyItem(CarryItem& item, ItemExit exit) {
   item.exit = exit;
-  item.world().Destroy(item.gameObject());
+  // A pool's copy is parked as a spare (it leaves play exactly as a destroyed one does) and comes
+  // back as a new item: steady play then builds no items.
+  if (GameObject* home = item.SpareHome()) {
+    item.world().Recycle(item.gameObject(), home);
+  } else {
+    item.world().Destroy(item.gameObject());
+  }
 }
 
 }  // namespace suds

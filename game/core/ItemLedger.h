@@ -38,7 +38,8 @@ struct ItemLedger {
 // "Shirt (CleanClothes) under Root_Clothes": an item as a report line names it.
 std::string DescribeItem(const CarryItem& item);
 
-// Marks `item` as leaving at `exit` and destroys its object (at the end of the frame).
+// Marks `item` as leaving at `exit` and destroys its object (at the end of the frame); a pool's
+// copy is recycled instead (CarryItem::KeepAsSpareIn), which every reader sees as destroyed.
 void DestroyItem(CarryItem& item, ItemExit exit);
 
 }  // namespace suds

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CarryItem.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -12,12 +13,22 @@ namespace suds {
 ObjectPools::ObjectPools(GameObject* recycle, TemplateFactory template_)
     : _recycle(recycle), _template(std::move(template_)) {}
 
+ObjectPools::ObjectPools(GameObject* recycle, std::string templatePath)
+    : _recycle(recycle), _path(std::move(templatePath)) {}
+
 GameObject* ObjectPools::Make() {
-  if (!_template) {
+  GameObject* obj = nullptr;
+  if (!_path.empty()) {
+    // A root in its template's pose, as the template itself would make it.
+    GameObject* home = nullptr;
+    obj = TemplateCopies::Instance().Make(_path, nullptr, home);
+    if (CarryItem* item = obj ? obj->GetComponent<CarryItem>() : nullptr) item->KeepAsSpareIn(home);
+  } else if (_template) {
+    obj = _template(World::Current());
+  } else {
     Log::Error("pool: no template to make a new object from");
     return nullptr;
   }
-  GameObject* obj = _template(World::Current());
   if (!obj) {
     Log::Error("pool: the template made no object");
     return nullptr;
@@ -86,6 +97,10 @@ void ObjectPools::Warm(int count) {
     obj->SetParent(_recycle.Get(), true);
     PushIdle(obj);
   }
+}
+
+void ObjectPools::WarmSpares(int count) {
+  if (!_path.empty()) TemplateCopies::Instance().Warm(_path, count);
 }
 
 // [SECTION] TemplateCopies

@@ -8,6 +8,11 @@
 // they were stored; Get hands out the one stored longest ago, placed at zero under the new parent.
 // A pool never changes an object's CarryItem values.
 //
+// A pool made from a template path takes its new objects from TemplateCopies (below): an item it
+// makes is a spare revived when one waits, and is parked as a spare again when it leaves play
+// (DestroyItem at the delivery point, the donation box, a departing VIP), so steady play builds
+// no items once the spares cover the shop's busiest moment. WarmSpares covers it at start-up.
+//
 // The idle list is a ring that only grows: taking and storing in steady play allocate nothing.
 // Warm makes the objects a level will need at start-up, before the first frame.
 #include <cstddef>
@@ -31,6 +36,9 @@ class ObjectPools {
   ObjectPools() = default;
   // [in] recycle: holder of the idle objects. [in] template_: makes a new copy when none is idle.
   ObjectPools(GameObject* recycle, TemplateFactory template_);
+  // [in] recycle: as above. [in] templatePath: new objects are copies of this template, revived
+  // spares first (TemplateCopies); pools of one template share its spares.
+  ObjectPools(GameObject* recycle, std::string templatePath);
 
   // An object ready for use under `parent` (local position zero, no local rotation). Null only
   // when no object is idle and the template cannot make one (logged).
@@ -42,6 +50,9 @@ class ObjectPools {
   void Clear();
   // Makes objects from the template until `count` are idle. [in] count: [Limits: >= 0]
   void Warm(int count);
+  // A pool made from a template path: builds spares until `count` of its template wait (they
+  // read as destroyed, so no holder counts them). Otherwise nothing. [in] count: [Limits: >= 0]
+  void WarmSpares(int count);
 
   size_t IdleCount() const { return _idle; }
   // Calls f(const Ref<GameObject>&) for each idle object, oldest first (one destroyed behind the
@@ -62,6 +73,7 @@ class ObjectPools {
   size_t _idle = 0;
   Ref<GameObject> _recycle;
   TemplateFactory _template;
+  std::string _path;  // of the template, when new objects come from TemplateCopies
 };
 
 // TemplateCopies: copies of templates by resource path, for objects that leave play as if

@@ -154,14 +154,14 @@ void GameMgr::Awake() {
 void GameMgr::BuildPools() {
   std::string missing;
   for (const TemplatePath& entry : kCarryTemplates) {
-    TemplateFactory factory = TemplateSource::Instance().Load(entry.path);
-    if (!factory) {
+    if (!TemplateSource::Instance().Load(entry.path)) {
       missing += (missing.empty() ? "" : ", ") + EnumToString(entry.type);
       continue;
     }
     GameObject* holder = world().CreateObject(EnumToString(entry.type), gameObject());
     holder->SetActive(false);
-    CarryPools[entry.type] = ObjectPools(holder, std::move(factory));
+    // Items that leave play come back through their template's spares.
+    CarryPools[entry.type] = ObjectPools(holder, std::string(entry.path));
   }
   if (!missing.empty()) Log::Warn("GameMgr: no item template for %s; those kinds have no pool", missing.c_str());
 

@@ -189,6 +189,21 @@ export function colourCount(png) {
   return seen.size;
 }
 
+// The share of the pixels within `half` (fractions of the width and height) of `at` (fractions
+// too) that are dark: every channel below 110, as the overlay's dark pills are over a light floor.
+export function darkShare(png, at, half) {
+  const [cx, cy] = [at[0] * png.width, at[1] * png.height];
+  const [hw, hh] = [half[0] * png.width, half[1] * png.height];
+  let pixels = 0, dark = 0;
+  for (let y = Math.max(0, Math.round(cy - hh)); y <= Math.min(png.height - 1, Math.round(cy + hh)); ++y)
+    for (let x = Math.max(0, Math.round(cx - hw)); x <= Math.min(png.width - 1, Math.round(cx + hw)); ++x) {
+      const i = (y * png.width + x) * png.channels;
+      ++pixels;
+      if (Math.max(png.pixels[i], png.pixels[i + 1], png.pixels[i + 2]) < 110) ++dark;
+    }
+  return pixels ? dark / pixels : 0;
+}
+
 // Bytes the browser downloads for the game: each file's gzip copy, as the server sends it.
 export function compressedSizes() {
   const sizes = {};

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 
 #include "core/CarryItem.h"
+#include "core/ItemLedger.h"
+#include "core/TemplateSource.h"
 #include "shop/GameMgr.h"
 #include "core/ObjectPools.h"
 #include "platform/World.h"
@@ -111,6 +113,106 @@ TEST_F(ObjectPoolsTest, ClearDestroysTheIdleObjects) {
   world.Tick(1.0f / 60);
   EXPECT_FALSE(kept);
   EXPECT_EQ(pool.IdleCount(), 0u);
+}
+
+// Items a pool made leave play at an exit as destroyed ones do, and come back as new ones.
+class ItemSparesTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kPath = "Prefab/CarryItem/Clothes";
+  ItemSparesTest() {
+    world.MakeCurrent();
+    TemplateSource::Instance().Register(kPath, [](World& w) {
+      GameObject* shirt = w.CreateObject("Shirt");
+      GameObject* dirt = w.CreateObject("Dirt", shirt);
+      GameObject* ironed = w.CreateObject("Ironed", shirt);
+      dirt->SetActive(false);
+      ironed->SetActive(false);
+      Clothes* c = shirt->AddComponent<Clothes>();
+      c->Type = CarryType::CleanClothes;
+      c->_dirtyObj = dirt;
+      c->_ironingObj = ironed;
+      return shirt;
+    });
+    GameObject* idle = world.CreateObject("Idle");
+    idle->SetActive(false);
+    pool = ObjectPools(idle, std::string(kPath));
+    hands = world.CreateObject("Hands");
+    hands->transform().localPosition = {5, 1, 5};
+  }
+  Clothes* Take() {
+    GameObject* obj = pool.Get(hands);
+    return obj ? obj->GetComponent<Clothes>() : nullptr;
+  }
+  void Tick() { world.Tick(1.0f / 60); }
+
+  World world;
+  ObjectPools pool;
+  GameObject* hands = nullptr;
+};
+
+TEST_F(ItemSparesTest, AnItemThatLeavesAtAnExitComesBackAsANewOne) {
+  for (ItemExit exit : {ItemExit::Delivery, ItemExit::Donation, ItemExit::VIPDeparture}) {
+    SCOPED_TRACE(static_cast<int>(exit));
+    Clothes* shirt = Take();
+    ASSERT_TRUE(shirt);
+    Tick();
+    shirt->SetType(CarryType::IroningClothes);
+    shirt->transform().localPosition = {0, 2, 0};
+    Ref<CarryItem> before = shirt;
+    const int64_t left = ItemLedger::Of(world).Left(exit);
+    const int built = TemplateCopies::Instance().BuiltCount();
+
+    DestroyItem(*shirt, exit);
+    Tick();
+    EXPECT_FALSE(before) << "it left play as a destroyed item does";
+    EXPECT_EQ(ItemLedger::Of(world).Left(exit), left + 1);
+    EXPECT_EQ(ItemLedger::Of(world).Strays(), 0);
+    EXPECT_EQ(TemplateCopies::Instance().SpareCount(kPath), 1);
+    std::vector<CarryItem*> inPlay;
+    world.FindObjectsOfType(inPlay, true);
+    EXPECT_TRUE(inPlay.empty()) << "a spare is not an item in play";
+
+    Clothes* again = Take();
+    ASSERT_EQ(again, shirt) << "the spare is revived, not a new copy built";
+    EXPECT_EQ(TemplateCopies::Instance().BuiltCount(), built);
+    EXPECT_FALSE(before) << "old references stay null";
+    EXPECT_EQ(again->Type, CarryType::CleanClothes);
+    EXPECT_EQ(again->Color, CarryColor::Default);
+    EXPECT_EQ(again->exit, ItemExit::None);
+    EXPECT_FALSE(again->_ironingObj.Get()->activeSelf()) << "the template's look";
+    EXPECT_EQ(again->gameObject()->parent(), hands);
+    EXPECT_EQ(again->transform().localPosition, glm::vec3(0.0f));
+    again->SetType(CarryType::DirtyClothes);
+    ASSERT_TRUE(again->_dirtyObj.Get()) << "its references into its own tree hold";
+    EXPECT_TRUE(again->_dirtyObj.Get()->activeSelf());
+    Tick();
+    EXPECT_GE(again->MaterialIndex, 0);
+    EXPECT_LT(again->MaterialIndex, 4);
+    DestroyItem(*again, exit);
+    Tick();
+    EXPECT_EQ(ItemLedger::Of(world).Left(exit), left + 2);
+  }
+}
+
+TEST_F(ItemSparesTest, WarmedSparesCoverTheFirstItemsAndAnItemFromNoPoolIsFreed) {
+  pool.WarmSpares(3);
+  Tick();
+  const int built = TemplateCopies::Instance().BuiltCount();
+  EXPECT_EQ(TemplateCopies::Instance().SpareCount(kPath), 3);
+  for (int i = 0; i < 3; ++i) {
+    Clothes* shirt = Take();
+    ASSERT_TRUE(shirt);
+    EXPECT_EQ(shirt->Type, CarryType::CleanClothes);
+  }
+  EXPECT_EQ(TemplateCopies::Instance().BuiltCount(), built);
+
+  Clothes* loose = world.CreateObject("Loose")->AddComponent<Clothes>();
+  Ref<CarryItem> ref = loose;
+  DestroyItem(*loose, ItemExit::Delivery);
+  Tick();
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(TemplateCopies::Instance().SpareCount(kPath), 0);
+  EXPECT_EQ(ItemLedger::Of(world).Left(ItemExit::Delivery), 1);
 }
 
 TEST(CarriedItemLooksTest, ClothesShowTheirKindAndLoseTheirColour) {
