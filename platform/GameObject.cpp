@@ -6,6 +6,26 @@
 
 namespace suds {
 
+namespace {
+
+// Takes `child` out of a sibling list, keeping the others' order. Searched from both ends at once:
+// a pool hands out its oldest spare from the front of a long holder list, a pile gives its newest
+// item from the back, so either is found in a step or two. An object is in one list, once.
+void Unlink(std::vector<GameObject*>& list, GameObject* child) {
+  for (size_t lo = 0, hi = list.size(); lo < hi; ++lo) {
+    if (list[lo] == child) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(lo));
+      return;
+    }
+    if (list[--hi] == child) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(hi));
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 GameObject::GameObject(World& world, std::string name) : _world(world), _name(std::move(name)) {}
 
 GameObject::~GameObject() = default;
@@ -44,8 +64,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (p == this) return;  // would make a cycle
   const glm::vec3 pos = _transform.position();
   const glm::quat rot = _transform.rotation();
-  auto& from = _parent ? _parent->_children : _world._roots;
-  from.erase(std::remove(from.begin(), from.end(), this), from.end());
+  Unlink(_parent ? _parent->_children : _world._roots, this);
   _parent = parent;
   (parent ? parent->_children : _world._roots).push_back(this);
   _transform.Moved();

@@ -119,7 +119,7 @@ void Customer::FixedUpdate() {
     if (!s.snapped) transform().localPosition += s.to - pos;
     transform().SetRotation(TurnToward(transform().rotation(), s.facing, 2.0f * _moveSpeed * dt));
   }
-  if (GameObject* bubble = _Bubble.Get()) bubble->transform().SetRotation(_bubleRatation);
+  FaceBubble();
   SetAnimBool("Walk", !_walk.stopped);
   SetAnimBool("Holding", Holding());
 }
@@ -255,6 +255,19 @@ void Customer::Dispose() {
 CarryType Customer::GetDemandType() { return _data.DemandType; }
 
 std::vector<CarryItem*> Customer::HeldItems() const { return _carrys.Items(); }
+
+void Customer::FaceBubble() {
+  GameObject* bubble = _Bubble.Get();
+  if (!bubble) return;
+  Transform& turned = bubble->transform();
+  const GameObject* parent = bubble->parent();
+  const glm::quat parentTurn = parent ? parent->transform().rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  // A waiting customer stands still: writing the same rotation would only mark the bubble moved.
+  if (parentTurn == _bubbleParentTurn && turned.localRotation.value() == _bubbleLocalTurn) return;
+  turned.SetRotation(_bubleRatation);
+  _bubbleParentTurn = parentTurn;
+  _bubbleLocalTurn = turned.localRotation;
+}
 
 void Customer::SetAnimBool(const char* name, bool value) {
   if (Animator* anim = _charactorAnim.Get()) anim->SetBool(name, value);

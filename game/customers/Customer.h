@@ -104,6 +104,8 @@ class Customer : public Component, public ItemHolder {
   virtual Routine CarryIntoHands(int index);
   Routine WaitToHurry();
   void SetAnimBool(const char* name, bool value);
+  // Keeps the bubble at _bubleRatation in the world however the customer turns.
+  void FaceBubble();
   bool Holding() const { return _carrys.Size() > 0; }
   // The order is complete: bubble hidden, paid, sent away. Runs once.
   void CompleteOrder();
@@ -122,6 +124,10 @@ class Customer : public Component, public ItemHolder {
   glm::vec3 _targetPoint{0.0f};
   PathFollow _walk;
   glm::quat _bubleRatation{0.9848078f, 0.17364816f, 0.0f, 0.0f};  // (w, x, y, z): 20 degrees about x
+  // The bubble's parent rotation and its own local rotation when it was last turned: while both
+  // hold, turning it again would write the same value (zero: never turned).
+  glm::quat _bubbleParentTurn{0.0f, 0.0f, 0.0f, 0.0f};
+  glm::quat _bubbleLocalTurn{0.0f, 0.0f, 0.0f, 0.0f};
   int _laid = 0;           // items laid in the hands so far: the next one's slot
   int _raised = 0;         // items raised into the hands so far, in held order
   bool _raising = false;   // a raising run is going

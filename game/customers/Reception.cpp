@@ -164,26 +164,34 @@ std::vector<CarryType> Reception::NeediestKinds() const {
 }
 
 CarryType Reception::GetActiveCarryTypeMin() {
-  // Counted in passes rather than gathered in lists: every idle porter asks this every frame.
+  // Each area's count read once into a kept list: every idle porter asks this every frame.
+  _needs.clear();
+  int min = Maxput;
+  for (const auto& [kind, ref] : _carryAreas) {
+    const ReceptionCarryArea* area = ref.Get();
+    if (!area || !area->Active) continue;
+    _needs.push_back({area->Type, area->Count()});
+    min = std::min(min, _needs.back().count);
+  }
+  if (min >= Maxput) return CarryType::Empty;  // even the emptiest is full
   const ShopperMgr& shoppers = ShopperMgr::Instance();
   int candidates = 0;
   int best = 0;
   CarryType last = CarryType::Empty;
-  ForEachNeediestKind([&](CarryType kind) {
+  for (AreaNeed& need : _needs) {
+    if (need.count != min) continue;
     ++candidates;
-    last = kind;
-    best = std::max(best, shoppers.GetCustomerCountByCarryDemand(kind));
-  });
+    last = need.kind;
+    need.waiting = shoppers.GetCustomerCountByCarryDemand(need.kind);
+    best = std::max(best, need.waiting);
+  }
   if (candidates <= 1) return last;
   // Among the neediest, the kinds the most customers wait for; one of them at random.
-  int kept = 0;
-  ForEachNeediestKind([&](CarryType kind) { kept += shoppers.GetCustomerCountByCarryDemand(kind) == best; });
-  int pick = world().random().Range(0, kept);
-  CarryType chosen = CarryType::Empty;
-  ForEachNeediestKind([&](CarryType kind) {
-    if (shoppers.GetCustomerCountByCarryDemand(kind) == best && pick-- == 0) chosen = kind;
-  });
-  return chosen;
+  const auto chosen = [&](const AreaNeed& need) { return need.count == min && need.waiting == best; };
+  int pick = world().random().Range(0, static_cast<int>(std::count_if(_needs.begin(), _needs.end(), chosen)));
+  for (const AreaNeed& need : _needs)
+    if (chosen(need) && pick-- == 0) return need.kind;
+  return CarryType::Empty;
 }
 
 std::vector<CarryType> Reception::GetAllActiveCarryTypeMin() { return NeediestKinds(); }

@@ -83,6 +83,14 @@ class Reception : public MachineCell {
   template <class F>
   void ForEachNeediestKind(F&& f) const;
 
+  // The need query's reading of the active areas, kept so asking allocates nothing.
+  struct AreaNeed {
+    CarryType kind;
+    int count;        // items on the area
+    int waiting = 0;  // customers waiting for the kind (read for the neediest only)
+  };
+  std::vector<AreaNeed> _needs;
+
   MoneyPile _Money;
   bool _inPop = false;
   bool _inCold = true;

@@ -53,6 +53,26 @@ MachineCell* MachineMgr::ResolveActive(const SaveList<int32_t>& ids, int i) cons
   return _activeCache[slot].second.Get();
 }
 
+const std::vector<Ref<MachineCell>>& MachineMgr::ActiveInGroup(int32_t groupId) const {
+  const SaveList<int32_t>& ids = ActiveIds();
+  if (!_groupsRead || !std::equal(ids.begin(), ids.end(), _groupsReadFrom.begin(), _groupsReadFrom.end())) {
+    for (GroupMachines& group : _groups) group.machines.clear();
+    _groupsReadFrom.assign(ids.begin(), ids.end());
+    _groupsRead = true;
+    for (int i = 0; i < ids.Count(); ++i) {
+      MachineCell* cell = ActiveAt(ids, i);
+      if (!cell) continue;
+      auto group = std::find_if(_groups.begin(), _groups.end(), [&](const GroupMachines& g) { return g.groupId == cell->GroupId; });
+      if (group == _groups.end()) group = _groups.insert(_groups.end(), GroupMachines{cell->GroupId, {}});
+      group->machines.emplace_back(cell);
+    }
+  }
+  for (const GroupMachines& group : _groups)
+    if (group.groupId == groupId) return group.machines;
+  static const std::vector<Ref<MachineCell>> kNone;
+  return kNone;
+}
+
 // [SECTION] Start-up
 
 void MachineMgr::InitData(const MachineCellMap& cells) {
@@ -63,6 +83,8 @@ void MachineMgr::InitData(const MachineCellMap& cells) {
   machineCells.clear();
   _lockedCellIds.clear();
   _activeCache.clear();
+  _groups.clear();
+  _groupsRead = false;
   for (const auto& [id, cell] : cells) {
     if (!cell) continue;
     if (GetMachine(id)) {
@@ -225,10 +247,11 @@ bool MachineMgr::AnyIdleWorkMachineByGroupAndIncomeWithout(CarryType carryType, 
 }
 
 MachineCell* MachineMgr::GetReceptionCellByArea(int32_t area) const {
-  const SaveList<int32_t>& ids = ActiveIds();
-  for (int i = 0; i < ids.Count(); ++i)
-    if (MachineCell* m = ActiveAt(ids, i); m && m->Type == MachineType::Reception && m->GroupId == area) return m;
-  return nullptr;
+  MachineCell* found = nullptr;
+  ForEachActiveInGroup(area, [&](MachineCell& m) {
+    if (!found && m.Type == MachineType::Reception) found = &m;
+  });
+  return found;
 }
 
 // [SECTION] Breakdowns

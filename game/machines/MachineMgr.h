@@ -99,6 +99,12 @@ class MachineMgr {
   // Calls f(machine) for each active id with a placed machine, in activation order.
   template <class F>
   void ForEachActive(F&& f) const;
+  // The same walk over the machines of one area only. f must not activate a machine.
+  template <class F>
+  void ForEachActiveInGroup(int32_t groupId, F&& f) const;
+  // The active machines of `groupId` in activation order (empty when none), rebuilt whenever the
+  // saved active list differs from the one they were read from.
+  const std::vector<Ref<MachineCell>>& ActiveInGroup(int32_t groupId) const;
   static const SaveList<int32_t>& ActiveIds();
   // The placed machine of the i-th active id, or null. [in] ids: ActiveIds(); [in] i:
   // [Limits: 0 <= i < ids.Count()]
@@ -118,6 +124,15 @@ class MachineMgr {
   // ActiveMachineIds resolved to machines, slot by slot. Each slot keeps the id it was resolved
   // from, so any change to the saved list (a load, a mend) is seen at the slot it touches.
   mutable std::vector<std::pair<int32_t, Ref<MachineCell>>> _activeCache;
+  // The active machines by area, for the queries porters ask every frame, and the active list
+  // they were read from.
+  struct GroupMachines {
+    int32_t groupId = 0;
+    std::vector<Ref<MachineCell>> machines;
+  };
+  mutable std::vector<GroupMachines> _groups;
+  mutable std::vector<int32_t> _groupsReadFrom;
+  mutable bool _groupsRead = false;
 
   Routine RandomBrokeMachine();
   Routine ColdBrokeMachine();
@@ -134,22 +149,28 @@ void MachineMgr::ForEachActive(F&& f) const {
 }
 
 template <class F>
+void MachineMgr::ForEachActiveInGroup(int32_t groupId, F&& f) const {
+  for (const Ref<MachineCell>& ref : ActiveInGroup(groupId))
+    if (MachineCell* cell = ref.Get()) f(*cell);
+}
+
+template <class F>
 void MachineMgr::ForEachIdleWorkMachineByGroupAndOutcome(CarryType carryType, int32_t groupId, F&& f) const {
-  ForEachActive([&](MachineCell& m) {
+  ForEachActiveInGroup(groupId, [&](MachineCell& m) {
     if (IdleWithOutcome(m, carryType, groupId)) f(m);
   });
 }
 
 template <class F>
 void MachineMgr::ForEachIdleWorkMachineByGroupAndIncome(CarryType carryType, int32_t groupId, F&& f) const {
-  ForEachActive([&](MachineCell& m) {
+  ForEachActiveInGroup(groupId, [&](MachineCell& m) {
     if (IdleWithIncome(m, carryType, groupId)) f(m);
   });
 }
 
 template <class F>
 void MachineMgr::ForEachIdleWorkMachineByGroupAndIncomeWithout(CarryType carryType, int32_t groupId, F&& f) const {
-  ForEachActive([&](MachineCell& m) {
+  ForEachActiveInGroup(groupId, [&](MachineCell& m) {
     if (IdleWithIncomeWithout(m, carryType, groupId)) f(m);
   });
 }
