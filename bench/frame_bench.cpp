@@ -10,10 +10,12 @@
 // whole picture (scene, world labels, HUD) finished with glFinish, without the game's tick.
 // On a shared machine the wall time follows the load; two CPU figures do not as much:
 // main_cpu_ms, the drawing thread's own (the frame's work and the driver's vertex stage, which
-// runs on it), and all_cpu_ms, the whole process's (the rasteriser's threads too).
+// runs on it), and all_cpu_ms, the whole process's (the rasteriser's threads too). ui_triangles
+// is what ImGui drew (the world labels and the HUD); SUDS_FRAME_PNG=FILE keeps the last frame.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
+#include <imgui.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -30,6 +32,7 @@
 #include "shop/Game.h"
 #include "frontend/FrameRenderer.h"
 #include "frontend/FrontendMain.h"
+#include "frontend/Screenshot.h"
 #include "frontend/Window.h"
 #include "platform/Animator.h"
 #include "platform/Prefab.h"
@@ -152,6 +155,7 @@ void BM_Frame(benchmark::State& state) {
   }
   FrameStats stats;
   std::vector<double> ms, cpu, all;
+  const char* picture = std::getenv("SUDS_FRAME_PNG");
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = CpuMs(CLOCK_THREAD_CPUTIME_ID), p0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
@@ -160,6 +164,7 @@ void BM_Frame(benchmark::State& state) {
     cpu.push_back(CpuMs(CLOCK_THREAD_CPUTIME_ID) - c0);
     all.push_back(CpuMs(CLOCK_PROCESS_CPUTIME_ID) - p0);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    if (picture && static_cast<benchmark::IterationCount>(ms.size()) == state.max_iterations) WritePng(ReadFramebuffer(1280, 720), picture);
     shop.window->Swap();
   }
   state.counters["median_ms"] = Median(ms);
@@ -168,6 +173,7 @@ void BM_Frame(benchmark::State& state) {
   state.counters["draws"] = stats.draws();
   state.counters["scene_draws"] = stats.sceneDraws;
   state.counters["instances"] = stats.instances;
+  if (const ImDrawData* ui = ImGui::GetDrawData()) state.counters["ui_triangles"] = ui->TotalIdxCount / 3;
 }
 BENCHMARK(BM_Frame)->Iterations(200)->Unit(benchmark::kMillisecond);
 
