@@ -119,6 +119,10 @@ inline constexpr const char* kShop = "UI/Hud/Shop";
 inline constexpr const char* kClose = "UI/Hud/Close";
 inline constexpr const char* kWasher = "UI/Hud/Washer";
 inline constexpr const char* kNote = "UI/Hud/Note";
+// White shapes the overlay tints and stretches (WidgetLook.h): a disc, and a ring whose stroke is
+// 0.28 of its radius.
+inline constexpr const char* kDisc = "UI/Hud/Disc";
+inline constexpr const char* kRing = "UI/Hud/Ring";
 }  // namespace hud_icon
 
 }  // namespace suds

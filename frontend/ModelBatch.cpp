@@ -20,7 +20,8 @@ namespace {
 
 constexpr int kTextureWidth = 2048;  // texels; WebGL2's guaranteed minimum size
 constexpr float kFlatHeight = 0.05f;  // world units: a model this thin lies on the floor
-constexpr int kInstanceUnit = 2;      // texture units: 0 the vertices, 1 the shadow map
+constexpr int kShadowUnit = 1;        // texture units: 0 the vertices, 1 the shadow map
+constexpr int kInstanceUnit = 2;
 
 const char* kVertexBody = R"(
 uniform highp sampler2D uVerts;
@@ -40,11 +41,7 @@ void main() {
   int at = (uBase + int(local)) * 5;
   vec4 r0 = Texel(uInstances, at), r1 = Texel(uInstances, at + 1), r2 = Texel(uInstances, at + 2);
   vec4 chunk = Texel(uInstances, at + 3);  // packed tint, alpha, first vertex, vertex count
-#ifdef DEPTH_ONLY
-  vec4 run = vec4(0.0);  // casters are never runs, and their rim does not matter here
-#else
   vec4 run = Texel(uInstances, at + 4);
-#endif
   float tiles = floor(run.w);
   // A run repeats the chunk once a tile.
   float tile = floor((id + 0.5) / chunk.w);
@@ -52,13 +49,11 @@ void main() {
   vec4 a = Texel(uVerts, t);
   vec4 p = vec4(a.xyz, 1.0);
   vec4 world = vec4(dot(r0, p), dot(r1, p), dot(r2, p), 1.0) + vec4(run.xyz * tile, 0.0);
-  // Past the run's (or the chunk's) end: a point outside the view. A select, not an early
-  // return: the driver compiles a branch around the texture reads many times slower.
-  gl_Position = tile < max(tiles, 1.0) ? uViewProj * world : vec4(2.0, 2.0, 2.0, 1.0);
-#ifdef DEPTH_ONLY
-  vAmbient = vSun = vec3(0.0);
-  vLight = vec4(0.0);
-#else
+  // Past the run's (or the chunk's) end: a point outside the view. Blended by a 0-or-1 factor,
+  // not chosen: llvmpipe compiles a branch around the texture reads many times slower, and a
+  // select still a quarter slower than this (at the window's start, where it compiles it).
+  float keep = step(tile + 0.5, max(tiles, 1.0));
+  gl_Position = mix(vec4(2.0, 2.0, 2.0, 1.0), uViewProj * world, keep);
   vec4 b = Texel(uVerts, t + 1);
   // Rotation times scale: dividing by the squared scales (of the columns) is the inverse transpose.
   vec3 s2 = max(r0.xyz * r0.xyz + r1.xyz * r1.xyz + r2.xyz * r2.xyz, vec3(1e-8));
@@ -69,7 +64,6 @@ void main() {
   vec3 tint = vec3(float((tc >> 16) & 255), float((tc >> 8) & 255), float(tc & 255)) / 255.0;
   Light(own * mix(vec3(1.0), tint, b.w), n, world.xyz, (run.w - tiles) * 2.0, vAmbient, vSun, vLight.xyz);
   vLight.w = chunk.y;
-#endif
 }
 )";
 
@@ -81,10 +75,6 @@ out vec4 fragColor;
 void main() {
   fragColor = vec4(Lit(vAmbient, vSun, vLight.xyz), vLight.w);
 }
-)";
-
-const char* kDepthFragment = R"(#version 330 core
-void main() {}
 )";
 
 // Colour as one float: 8 bits a channel, exact in a float's 24-bit mantissa.
@@ -152,12 +142,10 @@ unsigned FloatTexture(int rows, const float* data) {
 
 bool ModelBatch::Init(const ModelLibrary& library) {
   const std::string vertex = std::string("#version 330 core\n") + ShadowMap::VertexLightGlsl() + kVertexBody;
-  const std::string depthVertex = std::string("#version 330 core\n#define DEPTH_ONLY\n") + kVertexBody;
   const std::string fragment = std::string("#version 330 core\n") + ShadowMap::FragmentLightGlsl() + kLitFragmentBody;
   const bool lit = _lit.Build("model", vertex, fragment.c_str());
-  const bool depth = _depth.Build("model depth", depthVertex, kDepthFragment);
   const std::vector<ModelVertex>& v = library.vertices();
-  if (!lit || !depth || v.empty()) return false;
+  if (!lit || v.empty()) return false;
 
   const size_t texels = v.size() * 2;
   const int rows = static_cast<int>((texels + kTextureWidth - 1) / kTextureWidth);
@@ -348,12 +336,19 @@ void ModelBatch::BindCommon(const Program& p, const glm::mat4& viewProj) const {
   glUniform1i(p.instances, kInstanceUnit);
 }
 
+// The shadow pass draws with the lit program: a software driver compiles each program's vertex
+// stage at its first draw, and a second program of its own cost the window's start more than its
+// lighter vertices ever saved (its colour is written nowhere, so the driver drops that work in
+// the pixel stage). The map it writes is unbound meanwhile: WebGL refuses a draw that could read it.
 int ModelBatch::DrawDepth(const glm::mat4& lightViewProj) {
   if (!_ready) return 0;
-  BindCommon(_depth, lightViewProj);
+  BindCommon(_lit, lightViewProj);
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
   int draws = 0;
   for (const Batch& b : _batches)
-    if (b.casts) draws += DrawBatch(b, _depth);
+    if (b.casts) draws += DrawBatch(b, _lit);
   return draws;
 }
 
@@ -363,7 +358,7 @@ int ModelBatch::Draw(const glm::mat4& viewProj, const ShadowMap& shadows, const 
   for (const Batch& b : _batches) any = any || (b.clear == translucent && !b.instances.empty());
   if (!any) return 0;
   BindCommon(_lit, viewProj);
-  shadows.Bind(_lit.shader, 1, eye);
+  shadows.Bind(_lit.shader, kShadowUnit, eye);
   int draws = 0;
   for (const Batch& b : _batches)
     if (b.clear == translucent) draws += DrawBatch(b, _lit);

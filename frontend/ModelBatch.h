@@ -120,7 +120,7 @@ class ModelBatch {
   std::vector<glm::mat4> _nodeWorld;                     // scratch for Add
   std::vector<float> _staging;                           // the instance texture's texels
   std::vector<uint32_t> _solidIndices;                   // the library's, for FitIndices
-  Program _lit, _depth;
+  Program _lit;  // the shadow pass too
   unsigned _vertexTexture = 0, _instanceTexture = 0;
   int _instanceRows = 0;  // the instance texture's height
   bool _ready = false;

@@ -58,8 +58,15 @@ void DrawOutlinedText(ImDrawList* dl, ImVec2 centre, float size, ImU32 color, co
 
 void DrawFillRing(ImDrawList* dl, ImVec2 centre, float radius, float fill, ImU32 color) {
   constexpr float kPi = std::numbers::pi_v<float>;
-  const float thickness = std::max(3.0f, radius * 0.28f);
-  dl->AddCircle(centre, radius, IM_COL32(20, 24, 28, 110), 40, thickness);
+  constexpr float kStroke = 0.28f, kMinStroke = 3.0f;  // of the radius (the ring picture's), pixels
+  const float thickness = std::max(kMinStroke, radius * kStroke);
+  const ImU32 faint = IM_COL32(20, 24, 28, 110);
+  const float h = radius * 64.0f / 56.0f;  // the picture's stroke is centred 56 of its 64 pixels out
+  const IconImage ring = radius * kStroke >= kMinStroke ? IconPicture(hud_icon::kRing, 2 * h) : IconImage{};
+  if (ring)
+    dl->AddImage(ring.texture, {centre.x - h, centre.y - h}, {centre.x + h, centre.y + h}, ring.uv0, ring.uv1, faint);
+  else
+    dl->AddCircle(centre, radius, faint, 40, thickness);
   fill = std::clamp(fill, 0.0f, 1.0f);
   if (fill <= 0.0f) return;
   const float start = -kPi * 0.5f;
@@ -107,16 +114,40 @@ void DrawIconQuad(ImDrawList* dl, const ImVec2 corners[4], std::string_view spri
   dl->AddQuadFilled(corners[0], corners[1], corners[2], corners[3], IM_COL32(255, 255, 255, 90));
 }
 
+void DrawPill(ImDrawList* dl, ImVec2 min, ImVec2 max, ImU32 color) {
+  const float h = max.y - min.y, w = max.x - min.x;
+  if (!(h > 0) || !(w > 0)) return;
+  const IconImage disc = w >= h ? IconPicture(hud_icon::kDisc, h) : IconImage{};
+  if (!disc) {  // and one narrower than it is high is a rounded box: no pill has that shape
+    dl->AddRectFilled(min, max, color, 0.5f * std::min(h, w));
+    return;
+  }
+  // The disc's left half, its middle column stretched, its right half.
+  const float x[4] = {min.x, min.x + 0.5f * h, max.x - 0.5f * h, max.x};
+  const float u[4] = {0.0f, 0.5f, 0.5f, 1.0f};
+  for (int i = 0; i < 3; ++i)
+    if (x[i + 1] > x[i])
+      dl->AddImage(disc.texture, {x[i], min.y}, {x[i + 1], max.y}, disc.Uv(u[i], 0), disc.Uv(u[i + 1], 1), color);
+}
+
+void DrawDisc(ImDrawList* dl, ImVec2 centre, float radius, ImU32 color) {
+  if (const IconImage disc = IconPicture(hud_icon::kDisc, 2 * radius))
+    dl->AddImage(disc.texture, {centre.x - radius, centre.y - radius}, {centre.x + radius, centre.y + radius}, disc.uv0,
+                 disc.uv1, color);
+  else
+    dl->AddCircleFilled(centre, radius, color, 32);
+}
+
 void DrawBubble(ImDrawList* dl, ImVec2 min, ImVec2 max, bool tail) {
   const float r = (max.y - min.y) * 0.5f;
   const float lift = std::max(2.0f, r * 0.12f);
-  dl->AddRectFilled({min.x, min.y + lift}, {max.x, max.y + lift}, IM_COL32(20, 24, 28, 70), r);
+  DrawPill(dl, {min.x, min.y + lift}, {max.x, max.y + lift}, IM_COL32(20, 24, 28, 70));
   if (tail) {
     const float cx = (min.x + max.x) * 0.5f;
     dl->AddTriangleFilled({cx - r * 0.4f, max.y - 1}, {cx + r * 0.4f, max.y - 1}, {cx, max.y + r * 0.5f},
                           IM_COL32_WHITE);
   }
-  dl->AddRectFilled(min, max, IM_COL32_WHITE, r);
+  DrawPill(dl, min, max, IM_COL32_WHITE);
 }
 
 ImVec2 TextExtent(float size, const std::string& text) {

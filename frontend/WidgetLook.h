@@ -33,6 +33,13 @@ ImVec2 DrawSpriteBadge(ImDrawList* dl, ImVec2 topLeft, float textSize, const Ima
 void DrawIcon(ImDrawList* dl, ImVec2 centre, float size, std::string_view sprite, float alpha = 1.0f);
 // The same picture laid flat on the floor: `corners` are the projected corners of its square.
 void DrawIconQuad(ImDrawList* dl, const ImVec2 corners[4], std::string_view sprite, float alpha = 1.0f);
+// [SECTION] Shapes from pictures. A crowd of bubbles drawn as ImGui's anti-aliased rounded
+// outlines costs hundreds of thin triangles each, and a software rasteriser pays per triangle;
+// these draw the same shapes as a few quads of a white picture (hud_icon::kDisc, kRing) tinted,
+// and as ImGui's shapes where the picture is not loaded.
+// A pill (its ends rounded by half its height) from `min` to `max`.
+void DrawPill(ImDrawList* dl, ImVec2 min, ImVec2 max, ImU32 color);
+void DrawDisc(ImDrawList* dl, ImVec2 centre, float radius, ImU32 color);
 // A white rounded bubble with a soft shadow, from `min` to `max`; `tail` adds a point below it.
 void DrawBubble(ImDrawList* dl, ImVec2 min, ImVec2 max, bool tail);
 // Text in the game's number style (bold, dark outline) with its top-left at `at`; returns its size.

@@ -56,9 +56,8 @@ void DrawPrice(ImDrawList* dl, ImVec2 at, float s, const std::string& price) {
   const ImVec2 extent = TextExtent(textSize, price);
   const float width = pad + coin + 4 * s + extent.x + pad * 1.5f, height = coin + pad;
   const ImVec2 min{at.x - width * 0.5f, at.y - height * 0.5f};
-  dl->AddRectFilled({min.x, min.y + 2 * s}, {min.x + width, min.y + height + 2 * s}, IM_COL32(20, 24, 28, 90),
-                    height * 0.5f);
-  dl->AddRectFilled(min, {min.x + width, min.y + height}, IM_COL32(43, 45, 66, 215), height * 0.5f);
+  DrawPill(dl, {min.x, min.y + 2 * s}, {min.x + width, min.y + height + 2 * s}, IM_COL32(20, 24, 28, 90));
+  DrawPill(dl, min, {min.x + width, min.y + height}, IM_COL32(43, 45, 66, 215));
   DrawIcon(dl, {min.x + pad + coin * 0.5f, at.y}, coin, hud_icon::kCoin);
   DrawNumber(dl, {min.x + pad + coin + 4 * s, at.y - extent.y * 0.5f}, textSize, IM_COL32_WHITE, price);
 }
@@ -68,7 +67,7 @@ void DrawCanvas(ImDrawList* dl, ImVec2 at, float s, const CanvasWidgets& w) {
   for (const Image* ring : w.progress) {
     // A white disc keeps the ring readable over any floor; an empty buy ring stays faint.
     const float radius = 26 * s;
-    if (ring->fillAmount() > 0) dl->AddCircleFilled(at, radius, IM_COL32(255, 255, 255, 150), 32);
+    if (ring->fillAmount() > 0) DrawDisc(dl, at, radius, IM_COL32(255, 255, 255, 150));
     DrawFillRing(dl, at, radius, ring->fillAmount(), ToImColor(ring->color()));
   }
   float y = at.y;
