@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -121,9 +122,15 @@ std::optional<LineBox> LineAsBox(const glm::vec3& from, const glm::vec3& to, flo
 }
 
 bool ShapeRenderer::Init(const std::filesystem::path& modelFolder) {
+  ModelLibrary models;
+  if (!modelFolder.empty()) models.LoadFolder(modelFolder);
+  return Init(std::move(models));
+}
+
+bool ShapeRenderer::Init(ModelLibrary library) {
   _meshes.Build();
   const bool shadow = _shadow.Build("shadow", kShadowVertex, kShadowFragment);
-  if (!modelFolder.empty()) _library.LoadFolder(modelFolder);
+  _library = std::move(library);
   AddSolidModels(_library);
   for (int d = 0; d < kMeshDetailCount; ++d)
     for (int k = 0; k < kShapeKindCount; ++k)

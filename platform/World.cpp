@@ -251,8 +251,23 @@ void World::RegisterByClass(Component* c) {
 
 void World::UnregisterByClass(Component* c) {
   if (c->_classSlot < 0 || static_cast<size_t>(c->_classSlot) >= _byClass.size()) return;
-  auto& list = _byClass[static_cast<size_t>(c->_classSlot)];
-  list.erase(std::remove(list.begin(), list.end(), c), list.end());
+  // Swept at the end of the flush, once per class: removing each one from its list as it goes
+  // made freeing a world quadratic in the components of a class. Until then the lookups pass it
+  // by as destroyed.
+  const auto slot = static_cast<size_t>(c->_classSlot);
+  if (slot >= _byClassDirty.size()) _byClassDirty.resize(_byClass.size(), false);
+  if (!_byClassDirty[slot]) {
+    _byClassDirty[slot] = true;
+    _byClassToSweep.push_back(slot);
+  }
+}
+
+void World::SweepByClass() {
+  for (const size_t slot : _byClassToSweep) {
+    std::erase_if(_byClass[slot], [](const Component* c) { return c->_destroyed; });
+    _byClassDirty[slot] = false;
+  }
+  _byClassToSweep.clear();
 }
 
 void World::RunStarts() {
@@ -359,6 +374,7 @@ void World::FlushDestroyed() {
   for (auto& list : _hooked) std::erase_if(list, [](const Component* c) { return c->_destroyed; });
   std::erase_if(_newcomers, [](const Component* c) { return c->_destroyed; });
   std::erase_if(_toStart, [](const Component* c) { return c->_destroyed; });
+  SweepByClass();
   for (const Parking& p : _parking) Park(p.root, p.holder.Get());
   _parking.clear();
   std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_destroyed && !o->_parked; });

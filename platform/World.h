@@ -225,6 +225,7 @@ class World {
   void MergeInto(std::vector<Component*>& list, unsigned bit);
   void RegisterByClass(Component* c);
   void UnregisterByClass(Component* c);
+  void SweepByClass();
   void RunPhysics(float scaledDt);
   void FlushDestroyed();
   // Hooks and registries of a leaving object; its components go to the graveyard unless kept.
@@ -244,6 +245,8 @@ class World {
   // (ExecutionOrder, order of waking).
   std::vector<Component*> _hooked[3];
   std::vector<std::vector<Component*>> _byClass;  // by ComponentClassSlot, in creation order
+  std::vector<bool> _byClassDirty;  // by slot: holds components freed in this flush
+  std::vector<size_t> _byClassToSweep;
   std::vector<Component*> _newcomers;  // awoken since the last merge into _ordered
   std::vector<Component*> _toStart;
   std::vector<Component*> _startScratch;
