@@ -128,8 +128,6 @@ bool ShapeRenderer::Init(const std::filesystem::path& modelFolder) {
 }
 
 bool ShapeRenderer::Init(ModelLibrary library) {
-  _meshes.Build();
-  const bool shadow = _shadow.Build("shadow", kShadowVertex, kShadowFragment);
   _library = std::move(library);
   AddSolidModels(_library);
   for (int d = 0; d < kMeshDetailCount; ++d)
@@ -140,7 +138,11 @@ bool ShapeRenderer::Init(ModelLibrary library) {
   const bool models = _models.Init(_library);
   _library.ReleaseVertices();  // the GPU holds them now
   _shadowMap.Init(kShadowMapSize);
-  return models && shadow;
+  if (_shadowMap.ready()) return models;
+  // The soft discs stand in only where the driver gives no shadow map: their meshes and program
+  // are built then, not compiled at every window's start for nothing.
+  _meshes.Build();
+  return _shadow.Build("shadow", kShadowVertex, kShadowFragment) && models;
 }
 
 ShapeInstance ShapeRenderer::MakeInstance(const glm::mat4& model, const glm::vec3& size, const float rgba[4]) {
