@@ -2,8 +2,12 @@
 // few seconds of play, crowded as a late game is (40 walking customers with bubbles, 300 items
 // in stacks on the counters' and machines' spots, 400 notes of money in piles), rendered
 // offscreen at 1280x720 (SDL's offscreen driver; llvmpipe when no GPU is present).
+// BM_PlayedFrame is the real game instead: the late shop (bench/LateShop.h: every machine and
+// upgrade bought) played by the autoplay player for two game minutes, then a game tick before
+// each frame, as the window runs it; only the picture is timed. Its crowd and labels are the
+// game's own, and the camera follows the player.
 //
-//   build/rel/bench/frame_bench
+//   build/rel/bench/frame_bench --benchmark_filter='BM_Frame/|BM_PlayedFrame'
 //
 // Reports per frame: median_ms (the 60 FPS target is 16.7 ms) and draws (the target is <= 40),
 // counted as the renderer's instanced batches plus ImGui's draw commands. A frame here is the
@@ -27,12 +31,15 @@
 #include <memory>
 #include <vector>
 
+#include "Autoplay.h"
+#include "LateShop.h"
 #include "shop/Game.h"
 #include "frontend/FrameRenderer.h"
 #include "frontend/FrontendMain.h"
 #include "frontend/Screenshot.h"
 #include "frontend/Window.h"
 #include "platform/Animator.h"
+#include "platform/Log.h"
 #include "platform/Prefab.h"
 #include "platform/Resources.h"
 #include "platform/Shape.h"
@@ -141,25 +148,28 @@ double ResidentMb() {
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-void BM_Frame(benchmark::State& state) {
-  CrowdedShop shop;
-  if (!shop.Open()) {
-    state.SkipWithError("no offscreen context, or the shop did not start");
-    return;
-  }
+// Times each frame of `shop` (the picture, finished with glFinish; `beforeFrame` runs untimed
+// before it) and reports the figures the header lists.
+template <class BeforeFrame>
+void TimeFrames(benchmark::State& state, Window& window, World& world, FrameRenderer& renderer,
+                PlayerSettings& settings, BeforeFrame beforeFrame) {
   FrameStats stats;
   std::vector<double> ms, cpu, all;
   const char* picture = std::getenv("SUDS_FRAME_PNG");
   for (auto _ : state) {
+    beforeFrame();
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = CpuMs(CLOCK_THREAD_CPUTIME_ID), p0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
-    stats = shop.renderer.Render(*shop.window, shop.game->world(), shop.settings);
+    stats = renderer.Render(window, world, settings);
     glFinish();
     cpu.push_back(CpuMs(CLOCK_THREAD_CPUTIME_ID) - c0);
     all.push_back(CpuMs(CLOCK_PROCESS_CPUTIME_ID) - p0);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    if (picture && static_cast<benchmark::IterationCount>(ms.size()) == state.max_iterations) WritePng(ReadFramebuffer(1280, 720), picture);
-    shop.window->Swap();
+    if (picture && static_cast<benchmark::IterationCount>(ms.size()) == state.max_iterations) {
+      const glm::ivec2 size = window.drawableSize();
+      WritePng(ReadFramebuffer(size.x, size.y), picture);
+    }
+    window.Swap();
   }
   state.counters["median_ms"] = Median(ms);
   state.counters["main_cpu_ms"] = Median(cpu);
@@ -169,7 +179,47 @@ void BM_Frame(benchmark::State& state) {
   state.counters["instances"] = stats.instances;
   if (const ImDrawData* ui = ImGui::GetDrawData()) state.counters["ui_triangles"] = ui->TotalIdxCount / 3;
 }
+
+void BM_Frame(benchmark::State& state) {
+  CrowdedShop shop;
+  if (!shop.Open()) {
+    state.SkipWithError("no offscreen context, or the shop did not start");
+    return;
+  }
+  TimeFrames(state, *shop.window, shop.game->world(), shop.renderer, shop.settings, [] {});
+}
 BENCHMARK(BM_Frame)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+void BM_PlayedFrame(benchmark::State& state) {
+  Log::SetMinLevel(LogLevel::Error);
+  const fs::path dataDir = fs::temp_directory_path() / ("suds_played_frame_bench_" + std::to_string(::getpid()));
+  fs::remove_all(dataDir);
+  if (!bench::WriteLateSave(dataDir)) {
+    state.SkipWithError("the shop did not start");
+    return;
+  }
+  {
+    Game game(bench::LateShopOptions(dataDir));
+    WindowOptions wo;
+    wo.offscreen = true;
+    wo.audio = false;
+    wo.contentDir = game.resources().contentDir();
+    std::unique_ptr<Window> window = Window::Open(wo);
+    if (!window || !game.Start()) {
+      state.SkipWithError("no offscreen context, or the late shop did not start");
+    } else {
+      Autoplay bot(game);
+      bot.RunSeconds(120);  // customers come in, machines fill, stacks grow
+      FrameRenderer renderer;
+      renderer.Init(ModelFolder(game));
+      PlayerSettings settings;
+      TimeFrames(state, *window, game.world(), renderer, settings, [&bot] { bot.Step(); });
+      game.Shutdown();
+    }
+  }
+  fs::remove_all(dataDir);
+}
+BENCHMARK(BM_PlayedFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // Window memory: the crowded shop played and drawn as the window does it (a game tick, the
 // picture, the swap) for 60 s of wall time. Reports the resident size after the first second
