@@ -14,8 +14,14 @@
 // whole picture (scene, world labels, HUD) finished with glFinish, without the game's tick.
 // On a shared machine the wall time follows the load; two CPU figures do not as much:
 // main_cpu_ms, the drawing thread's own (the frame's work and the driver's vertex stage, which
-// runs on it), and all_cpu_ms, the whole process's (the rasteriser's threads too). ui_triangles
-// is what ImGui drew (the world labels and the HUD); SUDS_FRAME_PNG=FILE keeps the last frame.
+// runs on it), and all_cpu_ms, the whole process's (the rasteriser's threads too). At a load
+// near the core count the rasteriser's threads spend most of a frame waiting for a core, so
+// the wall time says more about the machine than the frame: busiest_other_ms is the CPU time of
+// the busiest other thread in a frame, and idle_ms = main_cpu_ms + busiest_other_ms estimates
+// the frame on an idle machine (the drawing thread's work, then the longest rasteriser share
+// after it; an upper bound, as the shadow map's pixels are filled while the scene's vertices are
+// still being worked). ui_triangles is what ImGui drew (the world labels and the HUD);
+// SUDS_FRAME_PNG=FILE keeps the last frame.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -28,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -148,16 +155,43 @@ double ResidentMb() {
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Times each frame of `shop` (the picture, finished with glFinish; `beforeFrame` runs untimed
-// before it) and reports the figures the header lists.
+// CPU time of every thread of this process, in ms, by thread id (the scheduler's own account,
+// /proc/self/task/*/schedstat); empty where the kernel keeps none.
+std::map<int, double> ThreadCpuMs() {
+  std::map<int, double> out;
+  std::error_code error;
+  for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", error)) {
+    FILE* f = std::fopen((task.path() / "schedstat").c_str(), "r");
+    if (!f) continue;
+    double ns = 0;
+    if (std::fscanf(f, "%lf", &ns) == 1) out[std::atoi(task.path().filename().c_str())] = ns / 1e6;
+    std::fclose(f);
+  }
+  return out;
+}
+
+// The busiest thread's share of a frame, the drawing thread left out: on a loaded machine the
+// rasteriser's threads wait for cores, and this is what one of them worked.
+double BusiestOtherMs(const std::map<int, double>& before, const std::map<int, double>& after) {
+  const int self = static_cast<int>(::gettid());
+  double most = 0;
+  for (const auto& [id, ms] : after)
+    if (id != self)
+      if (auto it = before.find(id); it != before.end()) most = std::max(most, ms - it->second);
+  return most;
+}
+
+// Times each frame (the picture, finished with glFinish; `beforeFrame` runs untimed before it)
+// and reports the figures the header lists.
 template <class BeforeFrame>
 void TimeFrames(benchmark::State& state, Window& window, World& world, FrameRenderer& renderer,
                 PlayerSettings& settings, BeforeFrame beforeFrame) {
   FrameStats stats;
-  std::vector<double> ms, cpu, all;
+  std::vector<double> ms, cpu, all, other, idle;
   const char* picture = std::getenv("SUDS_FRAME_PNG");
   for (auto _ : state) {
     beforeFrame();
+    const std::map<int, double> threads = ThreadCpuMs();
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = CpuMs(CLOCK_THREAD_CPUTIME_ID), p0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
     stats = renderer.Render(window, world, settings);
@@ -165,6 +199,8 @@ void TimeFrames(benchmark::State& state, Window& window, World& world, FrameRend
     cpu.push_back(CpuMs(CLOCK_THREAD_CPUTIME_ID) - c0);
     all.push_back(CpuMs(CLOCK_PROCESS_CPUTIME_ID) - p0);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    other.push_back(BusiestOtherMs(threads, ThreadCpuMs()));
+    idle.push_back(cpu.back() + other.back());
     if (picture && static_cast<benchmark::IterationCount>(ms.size()) == state.max_iterations) {
       const glm::ivec2 size = window.drawableSize();
       WritePng(ReadFramebuffer(size.x, size.y), picture);
@@ -174,6 +210,8 @@ void TimeFrames(benchmark::State& state, Window& window, World& world, FrameRend
   state.counters["median_ms"] = Median(ms);
   state.counters["main_cpu_ms"] = Median(cpu);
   state.counters["all_cpu_ms"] = Median(all);
+  state.counters["busiest_other_ms"] = Median(other);
+  state.counters["idle_ms"] = Median(idle);
   state.counters["draws"] = stats.draws();
   state.counters["scene_draws"] = stats.sceneDraws;
   state.counters["instances"] = stats.instances;
