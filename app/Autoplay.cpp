@@ -215,9 +215,14 @@ bool Autoplay::KeepFilling(PlayerController& player, const AutoplayShop& shop) {
 
 bool Autoplay::Reached(const Spot& spot, PlayerController& player) const {
   if (!spot.volume) return Flat(spot.pos, player.transform().position()) <= Spot::kLooseReach;
-  const Collider* body = BodyOf(player, _colliders);
-  if (!body) return Flat(spot.pos, player.transform().position()) <= Spot::kLooseReach;
-  return Overlaps(ComputeWorldShape(*spot.volume), ComputeWorldShape(*body));
+  // The body and its shape are read once a frame: nothing moves while the player decides.
+  if (_bodyReadAt != _frames) {
+    const Collider* body = BodyOf(player, _colliders);
+    _bodyShape = body ? std::optional<WorldShape>(ComputeWorldShape(*body)) : std::nullopt;
+    _bodyReadAt = _frames;
+  }
+  if (!_bodyShape) return Flat(spot.pos, player.transform().position()) <= Spot::kLooseReach;
+  return Overlaps(ComputeWorldShape(*spot.volume), *_bodyShape);
 }
 
 // [SECTION] Unsticking

@@ -46,15 +46,17 @@ int RunWindowed(const std::vector<std::string>& args) {
   where.ContentFolder = options.contentDir;
   window.contentDir = where.ResolvedContentFolder();
   Game game(options);
-  // The content loads while SDL and the GL context start: neither touches the other's state.
+  // The content and the models load while SDL and the GL context start: none touches the
+  // others' state.
   std::future<bool> started = std::async(std::launch::async, [&game] { return game.Start(); });
+  std::future<ModelLibrary> models = ReadModels(window.contentDir);
   std::unique_ptr<Window> opened = Window::Open(window);
   if (!started.get()) {
     std::fputs(game.report().Text().c_str(), stderr);
     return 1;
   }
   game.world().MakeCurrent();
-  const int rc = RunWindow(game, std::move(opened));
+  const int rc = RunWindow(game, std::move(opened), std::move(models));
   game.Shutdown();
   return rc;
 }

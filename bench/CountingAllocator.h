@@ -1,6 +1,7 @@
 #pragma once
 // CountingAllocator: replaces the program's operator new with one that counts the allocations
-// made while `counting` is set. Include it in exactly one file of a benchmark program.
+// made while `counting` is set. Include it in exactly one file of a program; other files of it
+// define SUDS_COUNTING_STATE_ONLY first, for the counters alone.
 //
 //   bench::counting = true;  world.Tick(dt);  bench::counting = false;
 //
@@ -29,6 +30,7 @@ struct CountingSwitch {
 inline CountingSwitch counting;
 }  // namespace suds::bench
 
+#ifndef SUDS_COUNTING_STATE_ONLY
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   if (suds::bench::countingHere)
@@ -40,3 +42,4 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif  // SUDS_COUNTING_STATE_ONLY

@@ -30,10 +30,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <vector>
@@ -63,6 +65,10 @@ double CpuMs(clockid_t clock) {
   timespec t{};
   clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double Ms(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
 double Median(std::vector<double> v) {
@@ -286,12 +292,15 @@ void BM_WindowMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
-// Window start: opening the window, building the renderer (shaders, every model, the shadow
-// map) and drawing the first frame of the started shop, finished with glFinish, with no shader
-// cache (as on a player's first start; Mesa's drivers read these at context creation). The
-// target is <= 150 ms. On a loaded machine the wall time waits for cores; main_cpu_ms (the
-// starting thread's own, the driver's compiles included) and all_cpu_ms (every thread's) follow
-// it less.
+// Window start: opening the window while the models are read (as the windowed game does),
+// building the renderer (shaders, every model, the shadow map) and drawing the first frame of
+// the started shop, finished with glFinish, with no shader cache (as on a player's first start;
+// Mesa's drivers read these at context creation). The target is <= 150 ms. On a loaded machine
+// the wall time waits for cores; main_cpu_ms (the starting thread's own, the driver's compiles
+// included) and all_cpu_ms (every thread's) follow it less. The median's parts, in wall time:
+// open_ms (SDL, the window, the context, the HUD's program), init_ms (the renderer, with the
+// wait for the models) and frame_ms (the first frame, where llvmpipe compiles what each
+// program's draws need).
 void BM_WindowStart(benchmark::State& state) {
   const fs::path dataDir = fs::temp_directory_path() / ("suds_start_bench_" + std::to_string(::getpid()));
   fs::create_directories(dataDir);
@@ -307,6 +316,7 @@ void BM_WindowStart(benchmark::State& state) {
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     PlayerSettings settings;
     std::vector<double> ms, cpu, all;
+    std::vector<std::array<double, 3>> parts;  // open, init, frame
     for (auto _ : state) {
       const auto t0 = std::chrono::steady_clock::now();
       const double c0 = CpuMs(CLOCK_THREAD_CPUTIME_ID), p0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
@@ -314,20 +324,31 @@ void BM_WindowStart(benchmark::State& state) {
       wo.offscreen = true;
       wo.audio = false;
       wo.contentDir = game.resources().contentDir();
+      std::future<ModelLibrary> models = ReadModels(wo.contentDir);
       std::unique_ptr<Window> window = Window::Open(wo);
       if (!window) {
         state.SkipWithError("no offscreen context");
         break;
       }
+      const auto t1 = std::chrono::steady_clock::now();
       FrameRenderer renderer;
-      renderer.Init(ModelFolder(game));
+      renderer.Init(models.get());
+      const auto t2 = std::chrono::steady_clock::now();
       renderer.Render(*window, game.world(), settings);
       glFinish();
-      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      const auto t3 = std::chrono::steady_clock::now();
+      ms.push_back(Ms(t0, t3));
+      parts.push_back({Ms(t0, t1), Ms(t1, t2), Ms(t2, t3)});
       cpu.push_back(CpuMs(CLOCK_THREAD_CPUTIME_ID) - c0);
       all.push_back(CpuMs(CLOCK_PROCESS_CPUTIME_ID) - p0);
     }
     unsetenv("MESA_SHADER_CACHE_DISABLE");
+    if (!ms.empty()) {  // the parts of the median start
+      const auto median = std::find(ms.begin(), ms.end(), Median(ms)) - ms.begin();
+      state.counters["open_ms"] = parts[static_cast<size_t>(median)][0];
+      state.counters["init_ms"] = parts[static_cast<size_t>(median)][1];
+      state.counters["frame_ms"] = parts[static_cast<size_t>(median)][2];
+    }
     state.counters["median_ms"] = Median(ms);
     state.counters["main_cpu_ms"] = Median(cpu);
     state.counters["all_cpu_ms"] = Median(all);

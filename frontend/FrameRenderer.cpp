@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <utility>
+
 #include "frontend/Icons.h"
 #include "frontend/SceneCamera.h"
 #include "frontend/Window.h"
@@ -11,6 +13,7 @@
 namespace suds {
 
 bool FrameRenderer::Init(const std::filesystem::path& modelFolder) { return _shapes.Init(modelFolder); }
+bool FrameRenderer::Init(ModelLibrary models) { return _shapes.Init(std::move(models)); }
 
 FrameStats FrameRenderer::Render(Window& window, World& world, PlayerSettings& settings) {
   const glm::ivec2 size = window.drawableSize();

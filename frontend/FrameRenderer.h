@@ -26,6 +26,8 @@ class FrameRenderer {
   // Needs the window's context current. [in] modelFolder: the shop's .glb models (empty:
   // plain solids). False (logged) when the shaders do not build.
   bool Init(const std::filesystem::path& modelFolder = {});
+  // The same with the models already read (ReadModels in FrontendMain.h).
+  bool Init(ModelLibrary models);
   // Draws the frame into the back buffer; the caller reads pixels and/or swaps.
   FrameStats Render(Window& window, World& world, PlayerSettings& settings);
   Hud& hud() { return _hud; }

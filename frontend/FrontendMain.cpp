@@ -75,6 +75,19 @@ bool LeavesThePlayer(const SDL_Event& e) {
 
 std::filesystem::path ModelFolder(Game& game) { return game.resources().contentDir() / "models"; }
 
+std::future<ModelLibrary> ReadModels(const std::filesystem::path& contentDir) {
+#ifdef __EMSCRIPTEN__
+  constexpr std::launch kWhen = std::launch::deferred;
+#else
+  constexpr std::launch kWhen = std::launch::async;
+#endif
+  return std::async(kWhen, [folder = contentDir / "models"] {
+    ModelLibrary models;
+    models.LoadFolder(folder);
+    return models;
+  });
+}
+
 std::shared_ptr<SdlAudioDevice> AttachAudio(Game& game) {
   Resources* res = &game.resources();
   auto device = SdlAudioDevice::Open([res](const AudioClip& clip) -> std::filesystem::path {
@@ -89,8 +102,9 @@ std::shared_ptr<SdlAudioDevice> AttachAudio(Game& game) {
 // which calls it once per display refresh, so nothing of it may live on RunWindow's stack there.
 class WindowLoop {
  public:
-  WindowLoop(Game& game, std::unique_ptr<Window> window) : _game(game), _window(std::move(window)) {
-    if (!_renderer.Init(ModelFolder(game))) Log::Warn("the shop's shapes cannot be drawn on this driver");
+  WindowLoop(Game& game, std::unique_ptr<Window> window, ModelLibrary models)
+      : _game(game), _window(std::move(window)) {
+    if (!_renderer.Init(std::move(models))) Log::Warn("the shop's shapes cannot be drawn on this driver");
     _audio = _window->audioReady() ? AttachAudio(game) : nullptr;
 #ifdef __EMSCRIPTEN__
     _renderer.hud().SetSaveTools(&DrawWebSaveTools);
@@ -178,21 +192,22 @@ class WindowLoop {
 int RunWindow(Game& game, const WindowOptions& options) {
   WindowOptions withContent = options;
   withContent.contentDir = game.resources().contentDir();
-  return RunWindow(game, Window::Open(withContent));
+  std::future<ModelLibrary> models = ReadModels(withContent.contentDir);
+  return RunWindow(game, Window::Open(withContent), std::move(models));
 }
 
-int RunWindow(Game& game, std::unique_ptr<Window> window) {
+int RunWindow(Game& game, std::unique_ptr<Window> window, std::future<ModelLibrary> models) {
   if (!window) return 1;
 #ifdef __EMSCRIPTEN__
   // The page lives until its tab closes: the loop is never deleted, and this call never returns.
   const bool fullscreen = window->fullscreen();
-  auto* loop = new WindowLoop(game, std::move(window));
+  auto* loop = new WindowLoop(game, std::move(window), models.get());
   loop->settings().fullscreen = fullscreen;
   emscripten_set_main_loop_arg([](void* l) { static_cast<WindowLoop*>(l)->Frame(); }, loop, 0, 1);
   return 0;
 #else
   const bool fullscreen = window->fullscreen();
-  WindowLoop loop(game, std::move(window));
+  WindowLoop loop(game, std::move(window), models.get());
   loop.settings().fullscreen = fullscreen;
   while (loop.Frame()) {
   }
@@ -208,10 +223,11 @@ Picture RenderScreenshot(Game& game, const ScreenshotOptions& options, FrameStat
   wo.width = options.width;
   wo.height = options.height;
   wo.contentDir = game.resources().contentDir();
+  std::future<ModelLibrary> models = ReadModels(wo.contentDir);
   std::unique_ptr<Window> window = Window::Open(wo);
   if (!window) return {};
   FrameRenderer renderer;
-  if (!renderer.Init(ModelFolder(game))) Log::Warn("the shop's shapes cannot be drawn on this driver");
+  if (!renderer.Init(models.get())) Log::Warn("the shop's shapes cannot be drawn on this driver");
   World& world = game.world();
   const glm::ivec2 size = window->drawableSize();
   world.input().SetScreenSize(size.x, size.y);

@@ -3,6 +3,8 @@
 // until it is closed, or rendered offscreen after some seconds of game time into a PNG. Read
 // Window.h and FrameRenderer.h for the parts. The app's command line calls these.
 #include <filesystem>
+#include <future>
+#include <memory>
 
 #include "frontend/FrameRenderer.h"
 #include "frontend/Screenshot.h"
@@ -16,8 +18,9 @@ class Game;
 // so a stall (a dragged window, a breakpoint) never jumps the game ahead. 0 on a normal close,
 // 1 when no window could be opened.
 int RunWindow(Game& game, const WindowOptions& options);
-// The same in a window already open (the game's content loads while it opens: RunWindowed).
-int RunWindow(Game& game, std::unique_ptr<Window> window);
+// The same in a window already open (the game's content loads while it opens: RunWindowed),
+// drawing the models `models` reads (ReadModels).
+int RunWindow(Game& game, std::unique_ptr<Window> window, std::future<ModelLibrary> models);
 constexpr float kMaxFrameSeconds = 0.1f;
 
 struct ScreenshotOptions {
@@ -33,6 +36,9 @@ Picture RenderScreenshot(Game& game, const ScreenshotOptions& options, FrameStat
 
 // Where `game`'s models are: the models folder of its content.
 std::filesystem::path ModelFolder(Game& game);
+// Reads the models of the content folder `contentDir` on a thread of their own (at the get()
+// on the web, which has none), so that a window reads them while its context starts.
+std::future<ModelLibrary> ReadModels(const std::filesystem::path& contentDir);
 
 // Points the world's audio at SDL_mixer when an output device opens; otherwise leaves it silent.
 // Returns the device (null: silent).

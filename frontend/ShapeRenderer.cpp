@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -121,9 +122,13 @@ std::optional<LineBox> LineAsBox(const glm::vec3& from, const glm::vec3& to, flo
 }
 
 bool ShapeRenderer::Init(const std::filesystem::path& modelFolder) {
-  _meshes.Build();
-  const bool shadow = _shadow.Build("shadow", kShadowVertex, kShadowFragment);
-  if (!modelFolder.empty()) _library.LoadFolder(modelFolder);
+  ModelLibrary models;
+  if (!modelFolder.empty()) models.LoadFolder(modelFolder);
+  return Init(std::move(models));
+}
+
+bool ShapeRenderer::Init(ModelLibrary library) {
+  _library = std::move(library);
   AddSolidModels(_library);
   for (int d = 0; d < kMeshDetailCount; ++d)
     for (int k = 0; k < kShapeKindCount; ++k)
@@ -133,7 +138,11 @@ bool ShapeRenderer::Init(const std::filesystem::path& modelFolder) {
   const bool models = _models.Init(_library);
   _library.ReleaseVertices();  // the GPU holds them now
   _shadowMap.Init(kShadowMapSize);
-  return models && shadow;
+  if (_shadowMap.ready()) return models;
+  // The soft discs stand in only where the driver gives no shadow map: their meshes and program
+  // are built then, not compiled at every window's start for nothing.
+  _meshes.Build();
+  return _shadow.Build("shadow", kShadowVertex, kShadowFragment) && models;
 }
 
 ShapeInstance ShapeRenderer::MakeInstance(const glm::mat4& model, const glm::vec3& size, const float rgba[4]) {

@@ -60,6 +60,9 @@ class ShapeRenderer {
   // Needs a current GL 3.3 context. [in] modelFolder: the .glb files (empty: solids only).
   // False (logged) when the shaders do not build; missing models fall back to their solids.
   bool Init(const std::filesystem::path& modelFolder = {});
+  // The same with the models already read (ModelLibrary::LoadFolder needs no context, so the
+  // window reads them while its context starts).
+  bool Init(ModelLibrary library);
   // Instances outside `camera`'s view are left out; small round ones get the low mesh.
   void Collect(const World& world, const MotionMap& motion, const SceneCamera& camera);
   // Returns the draw calls issued.

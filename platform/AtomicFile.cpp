@@ -79,6 +79,12 @@ bool WriteFileAtomically(FileLayer& files, const std::filesystem::path& target, 
                          std::string& error, bool syncFolder) {
   std::filesystem::path temp = target;
   temp += ".tmp";
+  return WriteFileAtomically(files, target, temp, target.parent_path(), data, size, error, syncFolder);
+}
+
+bool WriteFileAtomically(FileLayer& files, const std::filesystem::path& target, const std::filesystem::path& temp,
+                         const std::filesystem::path& folder, const uint8_t* data, size_t size, std::string& error,
+                         bool syncFolder) {
   errno = 0;
   int handle = files.Open(temp);
   if (handle < 0) {
@@ -101,7 +107,7 @@ bool WriteFileAtomically(FileLayer& files, const std::filesystem::path& target, 
     return false;
   }
   // The new file is in place; a folder that cannot be flushed only weakens power-cut safety.
-  if (syncFolder) files.SyncFolder(target.parent_path());
+  if (syncFolder) files.SyncFolder(folder);
   return true;
 }
 

@@ -63,6 +63,11 @@ void SetFilesCommittedHook(void (*hook)());
 // [in] syncFolder: false leaves the folder flush to the caller (who renames more in it first).
 bool WriteFileAtomically(FileLayer& files, const std::filesystem::path& target, const uint8_t* data, size_t size,
                          std::string& error, bool syncFolder = true);
+// The same, with the names made by the caller, who writes the same file often (no path is built
+// per write). [in] temp: "<target>.tmp"; [in] folder: the target's folder.
+bool WriteFileAtomically(FileLayer& files, const std::filesystem::path& target, const std::filesystem::path& temp,
+                         const std::filesystem::path& folder, const uint8_t* data, size_t size, std::string& error,
+                         bool syncFolder = true);
 
 enum class ReadFileResult { Ok, Missing, TooLarge, Failed };
 

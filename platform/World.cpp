@@ -251,8 +251,23 @@ void World::RegisterByClass(Component* c) {
 
 void World::UnregisterByClass(Component* c) {
   if (c->_classSlot < 0 || static_cast<size_t>(c->_classSlot) >= _byClass.size()) return;
-  auto& list = _byClass[static_cast<size_t>(c->_classSlot)];
-  list.erase(std::remove(list.begin(), list.end(), c), list.end());
+  // Swept at the end of the flush, once per class: removing each one from its list as it goes
+  // made freeing a world quadratic in the components of a class. Until then the lookups pass it
+  // by as destroyed.
+  const auto slot = static_cast<size_t>(c->_classSlot);
+  if (slot >= _byClassDirty.size()) _byClassDirty.resize(_byClass.size(), false);
+  if (!_byClassDirty[slot]) {
+    _byClassDirty[slot] = true;
+    _byClassToSweep.push_back(slot);
+  }
+}
+
+void World::SweepByClass() {
+  for (const size_t slot : _byClassToSweep) {
+    std::erase_if(_byClass[slot], [](const Component* c) { return c->_destroyed; });
+    _byClassDirty[slot] = false;
+  }
+  _byClassToSweep.clear();
 }
 
 void World::RunStarts() {
@@ -331,7 +346,9 @@ void World::FlushDestroyed() {
     _flushBatch.clear();
     _flushBatch.swap(_toDestroy);
     for (GameObject* root : _flushBatch) {
-      // A copy to recycle is kept unless it goes down with its parent or has nowhere to wait.
+      // A copy to recycle is kept unless it has nowhere to wait. One whose parent goes later in
+      // the same frame left play first (a departing customer's items), so it is kept too; one
+      // under a parent already gone was never recycled (Recycle found it destroyed).
       Ref<GameObject> holder;
       for (size_t i = 0; i < _toRecycle.size(); ++i)
         if (_toRecycle[i].root == root) {
@@ -341,7 +358,7 @@ void World::FlushDestroyed() {
           break;
         }
       GameObject* keepUnder = holder.Get();
-      const bool keep = keepUnder && !keepUnder->_destroyed && !(root->_parent && root->_parent->_destroyed);
+      const bool keep = keepUnder && !keepUnder->_destroyed;
       _dying.clear();
       CollectSubtree(root, _dying);
       for (GameObject* o : _dying) FreeObject(o, keep);
@@ -357,6 +374,7 @@ void World::FlushDestroyed() {
   for (auto& list : _hooked) std::erase_if(list, [](const Component* c) { return c->_destroyed; });
   std::erase_if(_newcomers, [](const Component* c) { return c->_destroyed; });
   std::erase_if(_toStart, [](const Component* c) { return c->_destroyed; });
+  SweepByClass();
   for (const Parking& p : _parking) Park(p.root, p.holder.Get());
   _parking.clear();
   std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_destroyed && !o->_parked; });

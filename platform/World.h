@@ -60,7 +60,8 @@ class World {
   // Recycling: taken out of play exactly as Destroy takes it (no more hooks from now on; at the
   // frame's end OnDisable, OnDestroy, routines stopped, triggers left, every Ref to the tree reads
   // null), but kept whole instead of freed, parked under `holder` (an inactive object)
-  // as a copy that never woke. Revive brings it back. With no live holder it is destroyed.
+  // as a copy that never woke. Revive brings it back. With no live holder it is destroyed. Its
+  // parent may go later in the frame: the copy left play first and is kept.
   void Recycle(GameObject* object, GameObject* holder);
   // Brings a parked copy back under `parent` as a new object would come: every component
   // re-attached in tree order (OnRecycled first, so it returns to its template state), woken
@@ -224,6 +225,7 @@ class World {
   void MergeInto(std::vector<Component*>& list, unsigned bit);
   void RegisterByClass(Component* c);
   void UnregisterByClass(Component* c);
+  void SweepByClass();
   void RunPhysics(float scaledDt);
   void FlushDestroyed();
   // Hooks and registries of a leaving object; its components go to the graveyard unless kept.
@@ -243,6 +245,8 @@ class World {
   // (ExecutionOrder, order of waking).
   std::vector<Component*> _hooked[3];
   std::vector<std::vector<Component*>> _byClass;  // by ComponentClassSlot, in creation order
+  std::vector<bool> _byClassDirty;  // by slot: holds components freed in this flush
+  std::vector<size_t> _byClassToSweep;
   std::vector<Component*> _newcomers;  // awoken since the last merge into _ordered
   std::vector<Component*> _toStart;
   std::vector<Component*> _startScratch;

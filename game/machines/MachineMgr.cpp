@@ -53,20 +53,26 @@ MachineCell* MachineMgr::ResolveActive(const SaveList<int32_t>& ids, int i) cons
   return _activeCache[slot].second.Get();
 }
 
-const std::vector<Ref<MachineCell>>& MachineMgr::ActiveInGroup(int32_t groupId) const {
+void MachineMgr::ReadActiveIndex() const {
   const SaveList<int32_t>& ids = ActiveIds();
-  if (!_groupsRead || !std::equal(ids.begin(), ids.end(), _groupsReadFrom.begin(), _groupsReadFrom.end())) {
-    for (GroupMachines& group : _groups) group.machines.clear();
-    _groupsReadFrom.assign(ids.begin(), ids.end());
-    _groupsRead = true;
-    for (int i = 0; i < ids.Count(); ++i) {
-      MachineCell* cell = ActiveAt(ids, i);
-      if (!cell) continue;
-      auto group = std::find_if(_groups.begin(), _groups.end(), [&](const GroupMachines& g) { return g.groupId == cell->GroupId; });
-      if (group == _groups.end()) group = _groups.insert(_groups.end(), GroupMachines{cell->GroupId, {}});
-      group->machines.emplace_back(cell);
-    }
+  if (_groupsRead && std::equal(ids.begin(), ids.end(), _groupsReadFrom.begin(), _groupsReadFrom.end())) return;
+  for (GroupMachines& group : _groups) group.machines.clear();
+  _activeTypes.clear();
+  _groupsReadFrom.assign(ids.begin(), ids.end());
+  _groupsRead = true;
+  for (int i = 0; i < ids.Count(); ++i) {
+    MachineCell* cell = ActiveAt(ids, i);
+    if (!cell) continue;
+    auto group = std::find_if(_groups.begin(), _groups.end(), [&](const GroupMachines& g) { return g.groupId == cell->GroupId; });
+    if (group == _groups.end()) group = _groups.insert(_groups.end(), GroupMachines{cell->GroupId, {}});
+    group->machines.emplace_back(cell);
+    if (std::find(_activeTypes.begin(), _activeTypes.end(), cell->Type) == _activeTypes.end())
+      _activeTypes.push_back(cell->Type);
   }
+}
+
+const std::vector<Ref<MachineCell>>& MachineMgr::ActiveInGroup(int32_t groupId) const {
+  ReadActiveIndex();
   for (const GroupMachines& group : _groups)
     if (group.groupId == groupId) return group.machines;
   static const std::vector<Ref<MachineCell>> kNone;
@@ -84,6 +90,7 @@ void MachineMgr::InitData(const MachineCellMap& cells) {
   _lockedCellIds.clear();
   _activeCache.clear();
   _groups.clear();
+  _activeTypes.clear();
   _groupsRead = false;
   for (const auto& [id, cell] : cells) {
     if (!cell) continue;
@@ -174,10 +181,10 @@ bool MachineMgr::CheckMachineActive(int32_t id) const { return SaveData().Active
 // [SECTION] Queries
 
 bool MachineMgr::CheckActiveMachineType(MachineType type) const {
-  const SaveList<int32_t>& ids = ActiveIds();
-  for (int i = 0; i < ids.Count(); ++i)
-    if (const MachineCell* m = ActiveAt(ids, i); m && m->Type == type) return true;
-  return false;
+  // Read from the index, not by walking the machines: each counter area asks every frame until
+  // the machine making its kind is bought.
+  ReadActiveIndex();
+  return std::find(_activeTypes.begin(), _activeTypes.end(), type) != _activeTypes.end();
 }
 
 std::vector<int32_t> MachineMgr::GetUnlockShopperIds() const {

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "save/GameSaveDataCodec.h"
 #include "platform/Log.h"
 
@@ -45,6 +47,22 @@ GameSaveFormat GameSaveDataStore::Format() const {
   return _format;
 }
 
+void GameSaveDataStore::ReadFormat(GameSaveFormat& out) const {
+  std::lock_guard<std::mutex> lock(_lock);
+  out = _format;
+}
+
+const GameSaveDataStore::FilePaths& GameSaveDataStore::PathsOf(const std::string& fileName) {
+  if (!_paths.main.empty() && _paths.fileName == fileName) return _paths;
+  _paths.fileName = fileName;
+  _paths.main = PathOf(fileName);
+  _paths.temp = WithSuffix(_paths.main, ".tmp");
+  _paths.backup = WithSuffix(_paths.main, ".bak");
+  _paths.backupTemp = WithSuffix(_paths.backup, ".tmp");
+  _paths.folder = _paths.main.parent_path();
+  return _paths;
+}
+
 void GameSaveDataStore::SetDefaultLibraryName(std::string name) {
   std::lock_guard<std::mutex> lock(_lock);
   _format.LibraryName = std::move(name);
@@ -85,7 +103,7 @@ GameSaveDataStore::FileIdentity GameSaveDataStore::Identify(const fs::path& path
 
 // Takes `bytes` (leaving the buffer last known in their place, for reuse).
 void GameSaveDataStore::Remember(const fs::path& path, std::vector<uint8_t>& bytes, const GameSaveFormat& format) {
-  _knownPath = path;
+  if (_knownPath != path) _knownPath = path;  // the same file, written again: nothing to copy
   _knownIdentity = Identify(path);
   _knownBytes.swap(bytes);
   std::lock_guard<std::mutex> lock(_lock);
@@ -155,14 +173,13 @@ SaveLoadOutcome GameSaveDataStore::LoadGameSaveData(const std::string& fileName)
 bool GameSaveDataStore::NewGameSaveData(const std::string& fileName) {
   saveData = GameSaveData{};
   saveData.Money = _defaultCredit;
-  GameSaveFormat format;
-  return Encode(_encodeBuffer, format) && Persist(fileName, _encodeBuffer, format);
+  return Encode(_encodeBuffer, _encodeFormat) && Persist(fileName, _encodeBuffer, _encodeFormat);
 }
 
 // [SECTION] Writing
 
 bool GameSaveDataStore::Encode(std::vector<uint8_t>& out, GameSaveFormat& format) {
-  format = Format();
+  ReadFormat(format);
   EncodeGameSaveData(saveData, format, out);
   if (out.size() <= kMaxFileBytes) return true;
   Log::Error("save: not saved: the record takes %zu bytes, more than the %zu a save may hold", out.size(),
@@ -171,9 +188,10 @@ bool GameSaveDataStore::Encode(std::vector<uint8_t>& out, GameSaveFormat& format
 }
 
 // The file in place becomes the backup: by a second name where links exist, else by its bytes.
-bool GameSaveDataStore::BackUp(const fs::path& main, const std::vector<uint8_t>& bytes) {
-  const fs::path backup = WithSuffix(main, ".bak");
-  const fs::path linked = WithSuffix(main, ".bak.tmp");
+bool GameSaveDataStore::BackUp(const FilePaths& paths, const std::vector<uint8_t>& bytes) {
+  const fs::path& main = paths.main;
+  const fs::path& backup = paths.backup;
+  const fs::path& linked = paths.backupTemp;
   _files.Remove(linked);  // left by a write cut short, if any
   // A write killed after its backup leaves the backup a second name of the file in place. It holds
   // these bytes already; and renaming one name of a file over another does nothing, which would
@@ -186,18 +204,23 @@ bool GameSaveDataStore::BackUp(const fs::path& main, const std::vector<uint8_t>&
   }
   std::string error;
   // The folder is flushed once, after the new file's rename.
-  if (WriteFileAtomically(_files, backup, bytes.data(), bytes.size(), error, false)) return true;
+  if (WriteFileAtomically(_files, backup, paths.backupTemp, paths.folder, bytes.data(), bytes.size(), error, false))
+    return true;
   Log::Warn("save: no backup made: %s", error.c_str());
   return false;
 }
 
-bool GameSaveDataStore::Persist(const std::string& fileName, std::vector<uint8_t>& bytes, GameSaveFormat format) {
-  const fs::path main = PathOf(fileName);
+bool GameSaveDataStore::Persist(const std::string& fileName, std::vector<uint8_t>& bytes,
+                                const GameSaveFormat& format) {
+  const FilePaths& paths = PathsOf(fileName);
+  const fs::path& main = paths.main;
   std::error_code ec;
   fs::create_directories(_folder, ec);
   const FileIdentity inPlace = Identify(main);
+  const GameSaveFormat* written = &format;
+  std::optional<GameSaveFormat> theirs;  // made only when the file in place is in another form
   if (inPlace.exists && main == _knownPath && inPlace == _knownIdentity) {
-    BackUp(main, _knownBytes);  // the file this store wrote or read, untouched since
+    BackUp(paths, _knownBytes);  // the file this store wrote or read, untouched since
   } else if (inPlace.exists) {
     ReadBack current = Read(main);
     if (current.state == FileState::Good) {
@@ -207,38 +230,37 @@ bool GameSaveDataStore::Persist(const std::string& fileName, std::vector<uint8_t
         GameSaveFormat ours = format;
         if (DecodeGameSaveData(bytes.data(), bytes.size(), record, ours).ok) {
           bytes = EncodeGameSaveData(record, current.format);
-          format = current.format;
+          theirs = current.format;
+          written = &*theirs;
         }
       }
-      BackUp(main, current.bytes);
+      BackUp(paths, current.bytes);
     } else if (current.state == FileState::Damaged) {
       Log::Error("save: %s", current.report.c_str());
       if (!MoveAside(main)) return false;  // never write over a damaged file
     }
   }
   std::string error;
-  if (!WriteFileAtomically(_files, main, bytes.data(), bytes.size(), error)) {
+  if (!WriteFileAtomically(_files, main, paths.temp, paths.folder, bytes.data(), bytes.size(), error)) {
     Log::Error("save: not saved: %s", error.c_str());
     return false;
   }
-  Remember(main, bytes, format);
+  Remember(main, bytes, *written);
   return true;
 }
 
 bool GameSaveDataStore::WriteGameSaveData(const std::string& fileName) {
   WaitIdle();  // older queued records first
-  GameSaveFormat format;
-  if (!Encode(_encodeBuffer, format)) return false;
+  if (!Encode(_encodeBuffer, _encodeFormat)) return false;
   std::lock_guard<std::mutex> disk(_diskLock);
-  return Persist(fileName, _encodeBuffer, format);
+  return Persist(fileName, _encodeBuffer, _encodeFormat);
 }
 
 bool GameSaveDataStore::QueueGameSaveData(const std::string& fileName) {
-  GameSaveFormat format;
-  if (!Encode(_encodeBuffer, format)) return false;
+  if (!Encode(_encodeBuffer, _encodeFormat)) return false;
   if (!_threaded) {
     std::lock_guard<std::mutex> disk(_diskLock);
-    const bool ok = Persist(fileName, _encodeBuffer, format);
+    const bool ok = Persist(fileName, _encodeBuffer, _encodeFormat);
     std::lock_guard<std::mutex> lock(_lock);
     _failedSinceFlush = _failedSinceFlush || !ok;
     return true;
@@ -248,7 +270,7 @@ bool GameSaveDataStore::QueueGameSaveData(const std::string& fileName) {
     // A record still waiting is replaced: only the newest matters. Its buffer comes back for reuse.
     _queued.fileName = fileName;
     _queued.bytes.swap(_encodeBuffer);
-    _queued.format = format;
+    _queued.format = _encodeFormat;  // copied into the string it holds: no allocation
     _hasQueued = true;
   }
   _wake.notify_one();

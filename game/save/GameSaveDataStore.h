@@ -106,17 +106,28 @@ class GameSaveDataStore {
     GameSaveFormat format;
   };
 
+  // The names one save file's write touches, made once per file name: a steady run of writes
+  // builds no paths.
+  struct FilePaths {
+    std::string fileName;
+    std::filesystem::path main, temp, backup, backupTemp, folder;
+  };
+
   ReadBack Read(const std::filesystem::path& path) const;
+  // The paths of `fileName`, kept for the next write. Called with _diskLock held.
+  const FilePaths& PathsOf(const std::string& fileName);
+  // [out] out: the form the next write uses (its buffers reused).
+  void ReadFormat(GameSaveFormat& out) const;
   static FileIdentity Identify(const std::filesystem::path& path);
   void Remember(const std::filesystem::path& path, std::vector<uint8_t>& bytes, const GameSaveFormat& format);
   bool MoveAside(const std::filesystem::path& path);
   void RemoveUnfinishedWrites(const std::filesystem::path& main);
   bool NewGameSaveData(const std::string& fileName);
-  bool BackUp(const std::filesystem::path& main, const std::vector<uint8_t>& bytes);
+  bool BackUp(const FilePaths& paths, const std::vector<uint8_t>& bytes);
   // Encodes `saveData` into `out` in the current format. False (logged) when too large.
   bool Encode(std::vector<uint8_t>& out, GameSaveFormat& format);
   // The durable write of a whole file. Called with _diskLock held.
-  bool Persist(const std::string& fileName, std::vector<uint8_t>& bytes, GameSaveFormat format);
+  bool Persist(const std::string& fileName, std::vector<uint8_t>& bytes, const GameSaveFormat& format);
   void WriterLoop();
   // Waits until the writer has nothing queued or in hand.
   void WaitIdle();
@@ -146,6 +157,8 @@ class GameSaveDataStore {
   FileIdentity _knownIdentity;
   std::vector<uint8_t> _knownBytes;
   std::vector<uint8_t> _encodeBuffer;
+  GameSaveFormat _encodeFormat;  // with _encodeBuffer: the frame's encode, reused
+  FilePaths _paths;              // of the file last written
 };
 
 }  // namespace suds

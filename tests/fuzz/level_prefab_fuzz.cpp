@@ -1,10 +1,13 @@
-// Fuzz target: the level and prefab loader on arbitrary text, given as a level and as a prefab
-// beside the shipped ones (so references to real prefabs and components resolve). Loading must
-// never crash or hang; a level refused must leave nothing in the world. The shipped content is
-// read once per process, as a running game caches it; each input reads only its own document.
+// Fuzz target: the level and prefab loader on arbitrary text, beside the shipped content (so
+// references to real prefabs and components resolve). A text that names "objects" is loaded as
+// a level, any other as a prefab: parsing is most of an input's cost, and a prefab with a list of
+// objects or a level without one is refused at its first key. Loading must never crash or hang;
+// a level refused must leave nothing in the world. The shipped content is read once per
+// process, as a running game caches it; each input reads only its own document.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 #include "FuzzScratch.h"
 #include "Version.h"
@@ -49,9 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   suds::World world;
   world.MakeCurrent();
   suds::GameSettings::Instance().DataFolder = scratch / "data";
-  const size_t before = world.roots().size();
-  suds::LevelReport level = suds::LoadLevelFile(world, resources, file);
-  if (!level.ok() && world.roots().size() != before) std::abort();
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (text.find("\"objects\"") != std::string_view::npos) {
+    const size_t before = world.roots().size();
+    suds::LevelReport level = suds::LoadLevelFile(world, resources, file);
+    if (!level.ok() && world.roots().size() != before) std::abort();
+    return 0;
+  }
   std::vector<std::string> problems;
   if (auto prefab = resources.ReadPrefab("Prefab/Fuzz", file, problems)) {
     if (!problems.empty()) std::abort();  // a prefab read says why it is not one, or is one

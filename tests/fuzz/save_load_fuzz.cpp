@@ -3,14 +3,25 @@
 // damaged file falls back to a new game), never crash, hold no impossible value, and leave a
 // file the next start loads. The content is copied, checked and its prefabs read once per
 // process; each input starts a fresh shop on those tables and that cache.
+//
+// A start costs a thousand times a decode, and most inputs give a record an earlier one gave
+// (every damaged file is the same new game; most mutations of a good one are damaged). So each
+// input is first read and mended by the store alone, and the shop starts only for a record not
+// yet applied in this process; a record's start is the same whichever file gave it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <unordered_set>
 
 #include "FuzzScratch.h"
 #include "Version.h"
 #include "platform/Resources.h"
+#include "platform/World.h"
+#include "save/GameSaveDataJson.h"
 #include "save/GameSaveDataStore.h"
+#include "save/SaveValueCheck.h"
 #include "save/SaveSystem.h"
 #include "shop/Game.h"
 
@@ -20,6 +31,7 @@ namespace {
 
 struct Shared {
   fs::path content;
+  int64_t now = 0;  // the clock of the mending that keys records: a record's key must not move
   std::shared_ptr<suds::Resources> resources;
   std::shared_ptr<const suds::GameTables> tables;
 };
@@ -41,9 +53,27 @@ const Shared& Kept() {
     suds::Game game(options);
     if (!game.Start()) std::abort();
     s.tables = game.tables();
+    s.now = game.world().clock().NowUtcSeconds();
     return s;
   }();
   return shared;
+}
+
+// The file `data` put alone in `dir`, as a first start finds it.
+void PutAlone(const fs::path& dir, const uint8_t* data, size_t size) {
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  suds::fuzz::WriteBytes(dir / suds::GameSaveDataStore::kFileName, data, size);
+}
+
+// True the first time the file reads and mends to its record (with how it was read).
+bool FirstOfItsRecord(const fs::path& dir, int64_t now) {
+  static std::unordered_set<size_t> applied;
+  suds::GameSaveDataStore store(dir, 0);
+  const suds::SaveLoadOutcome outcome = store.LoadGameSaveData();
+  (void)suds::ClampImpossibleValues(store.saveData, now);
+  const std::string key = std::to_string(static_cast<int>(outcome)) + suds::GameSaveDataToJson(store.saveData).dump();
+  return applied.insert(std::hash<std::string>{}(key)).second;
 }
 
 }  // namespace
@@ -52,9 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   suds::fuzz::Quiet();
   const fs::path dir = suds::fuzz::Scratch("load") / "data";
   const Shared& kept = Kept();
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  suds::fuzz::WriteBytes(dir / suds::GameSaveDataStore::kFileName, data, size);
+  PutAlone(dir, data, size);
+  if (!FirstOfItsRecord(dir, kept.now)) return 0;
+  PutAlone(dir, data, size);  // as it was before the read above moved a damaged one aside
   {
     suds::GameOptions options;
     options.dataDir = dir;

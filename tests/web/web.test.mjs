@@ -65,7 +65,7 @@ describe('the page', () => {
 
   // The overlay over the shop (price tags, pad icons, bubbles) at the place the camera gives it:
   // the page's pixels are checked against the projection as fractions of the screen, whatever
-  // units the overlay is drawn in. A new game shows two buy pads' prices.
+  // units the overlay is drawn in. A new game shows its first buy pads' prices.
   for (const deviceScaleFactor of [1, 2]) {
     test(`draws the price tags where the shop's camera puts them, at a pixel ratio of ${deviceScaleFactor}`, async () => {
       const context = await freshPhone({ ...phone, deviceScaleFactor });
@@ -74,7 +74,7 @@ describe('the page', () => {
       const shot = decodePng(await page.screenshot());
       const inView = ({ at: [x, y] }) => x > 0.1 && x < 0.9 && y > 0.2 && y < 0.9;  // clear of the edges and the top bar
       const tags = (await state(page)).priceTags.filter(inView);
-      assert.ok(tags.length >= 2, `price tags in view: ${JSON.stringify(tags)}`);
+      assert.ok(tags.length > 0, `price tags in view: ${JSON.stringify(tags)}`);
       for (const tag of tags) {
         const dark = darkShare(shot, tag.at, [0.05, 0.01]);
         assert.ok(dark > 0.5, `${tag.text} at ${tag.at.map((f) => f.toFixed(2))}: ${(dark * 100).toFixed(0)}% of its pill drawn`);

@@ -278,6 +278,37 @@ TEST_F(WorldTest, FirstOfClassFindsTheLiveOneOfItsWorld) {
   EXPECT_EQ(world.FirstOfClass<Quiet>(), b);
 }
 
+// Freeing many of one class at once (a world closing): hooks that run during the frees find only
+// the live ones, and a recycled one is listed once when it comes back.
+class Census : public Component {
+  SUDS_COMPONENT(Census)
+ public:
+  void OnDestroy() override {
+    int live = 0;
+    world().ForEachOfClass<Census>([&](Census&) { ++live; }, true);
+    g_log.push_back(std::to_string(live));
+  }
+};
+
+TEST_F(WorldTest, ClassListsDropEveryFreedOneInOneFlush) {
+  GameObject* holder = world.CreateObject("holder");
+  holder->SetActive(false);
+  GameObject* parent = world.CreateObject("parent");
+  for (int i = 0; i < 4; ++i) world.CreateObject("c", parent)->AddComponent<Census>();
+  GameObject* spare = world.CreateObject("spare");
+  auto* kept = spare->AddComponent<Census>();
+  g_log.clear();
+  world.Destroy(parent);
+  world.Recycle(spare, holder);
+  world.Tick(0.0f);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"0", "0", "0", "0", "0"}));
+  EXPECT_EQ(world.FirstOfClass<Census>(), nullptr);
+  ASSERT_TRUE(world.Revive(spare, nullptr));
+  std::vector<Census*> listed;
+  world.ForEachOfClass<Census>([&](Census& c) { listed.push_back(&c); }, true);
+  EXPECT_EQ(listed, (std::vector<Census*>{kept}));
+}
+
 // Lookup of a base class: its own and its subclasses' components, each class in creation order,
 // with the same activity and destruction rules; other classes stay out.
 TEST_F(WorldTest, ForEachDerivedTakesSubclassesToo) {
