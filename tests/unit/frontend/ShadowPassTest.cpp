@@ -40,12 +40,7 @@ int Brightness(const Picture& p, glm::vec2 at, bool* grey) {
 }
 
 TEST(ShadowPassTest, APostShadesTheFloorAwayFromTheSunOnly) {
-  WindowOptions wo;
-  wo.offscreen = true;
-  wo.audio = false;
-  wo.width = 320;
-  wo.height = 240;
-  std::unique_ptr<Window> window = Window::Open(wo);
+  std::unique_ptr<Window> window = Window::Open({.width = 320, .height = 240, .offscreen = true, .audio = false, .contentDir = {}});
   if (!window) GTEST_SKIP() << "no offscreen OpenGL context on this machine";
 
   World world;
