@@ -35,8 +35,16 @@ float Flat(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a
 
 // [in] scratch: the caller's buffer, reused between frames.
 const Collider* BodyOf(PlayerController& player, std::vector<Collider*>& scratch) {
+  GameObject* root = player.gameObject();
+  if (root->destroyed() || !root->activeInHierarchy()) return nullptr;
+  // A search meets the root's own components first: a body there is found without walking
+  // everything the hands hold.
   scratch.clear();
-  player.gameObject()->GetComponentsInChildren(scratch);
+  root->GetComponents(scratch);
+  for (Collider* c : scratch)
+    if (c->isBody) return c;
+  scratch.clear();
+  root->GetComponentsInChildren(scratch);
   for (Collider* c : scratch)
     if (c->isBody) return c;
   return nullptr;
@@ -215,9 +223,14 @@ bool Autoplay::KeepFilling(PlayerController& player, const AutoplayShop& shop) {
 
 bool Autoplay::Reached(const Spot& spot, PlayerController& player) const {
   if (!spot.volume) return Flat(spot.pos, player.transform().position()) <= Spot::kLooseReach;
-  const Collider* body = BodyOf(player, _colliders);
-  if (!body) return Flat(spot.pos, player.transform().position()) <= Spot::kLooseReach;
-  return Overlaps(ComputeWorldShape(*spot.volume), ComputeWorldShape(*body));
+  // The body and its shape are read once a frame: nothing moves while the player decides.
+  if (_bodyReadAt != _frames) {
+    const Collider* body = BodyOf(player, _colliders);
+    _bodyShape = body ? std::optional<WorldShape>(ComputeWorldShape(*body)) : std::nullopt;
+    _bodyReadAt = _frames;
+  }
+  if (!_bodyShape) return Flat(spot.pos, player.transform().position()) <= Spot::kLooseReach;
+  return Overlaps(ComputeWorldShape(*spot.volume), *_bodyShape);
 }
 
 // [SECTION] Unsticking

@@ -32,6 +32,7 @@
 #include "AutoplayShop.h"
 #include "AutoplayWalk.h"
 #include "data/Enums.h"
+#include "platform/Physics.h"
 
 namespace suds {
 
@@ -87,6 +88,8 @@ class Autoplay {
   std::vector<CarryType> _held;
   std::vector<CarryItem*> _heldItems;
   mutable std::vector<Collider*> _colliders;
+  mutable std::optional<WorldShape> _bodyShape;  // the player's body, as of frame _bodyReadAt
+  mutable int64_t _bodyReadAt = -1;
   int _lastCarry = 0;
   double _lastGainAt = -1;
   double _carrySince = 0;  // when the number of items in the hands last changed

@@ -2,6 +2,7 @@
 #include "AutoplayShop.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include <glm/geometric.hpp>
@@ -139,10 +140,24 @@ Spot AutoplayShop::OutSpot(MachineCell& m) {
   return s;
 }
 
+void AutoplayStations::ReadUpgrades(const UpgradePanel* panel) {
+  if (panel == _panel && (!panel || panel->Items().size() == _panelRows)) return;
+  _panel = panel;
+  _panelRows = panel ? panel->Items().size() : 0;
+  _upgrades.clear();
+  if (!panel) return;
+  for (const auto& [id, ref] : panel->Items())
+    if (const BuyItem* item = ref.Get()) _upgrades.push_back({id, item->data().Price, ref});
+  std::stable_sort(_upgrades.begin(), _upgrades.end(),
+                   [](const UpgradeRow& a, const UpgradeRow& b) { return a.price < b.price; });
+}
+
 const std::vector<StationKind>& AutoplayStations::Current() {
   GameMgr* mgr = GameMgr::Current();
+  ReadUpgrades(mgr ? mgr->UpgradePanel.Get() : nullptr);
   if (!mgr) {
     _kinds.clear();
+    for (auto& reader : _readers) reader.clear();
     return _kinds;
   }
   const std::vector<Ref<MachineCell>>& list = mgr->MachineList();
@@ -151,6 +166,28 @@ const std::vector<StationKind>& AutoplayStations::Current() {
   if (!same) {
     _kinds.clear();
     for (const Ref<MachineCell>& ref : list) _kinds.push_back(KindOf(ref.Get()));
+    for (auto& reader : _readers) reader.clear();
+    for (const StationKind& k : _kinds) {
+      const bool counter = k.counter != nullptr, vip = k.vip != nullptr, bench = k.bench != nullptr,
+                 washer = k.washer != nullptr;
+      const std::pair<Reader, bool> membership[] = {
+          {kWashers, washer},
+          {kCounters, counter},
+          {kVips, vip},
+          {kBenches, bench},
+          {kDesks, k.desk != nullptr},
+          {kPrinters, k.printer},
+          {kColourants, k.colourant},
+          {kSources, k.source},
+          {kMoneyHolders, counter || vip || k.online != nullptr},
+          {kRooms, counter || vip || bench || washer},
+          {kTakers, bench || washer},
+          {kLoads, (bench || washer) && !k.source},
+          {kStacks, !k.source && !counter},
+      };
+      for (const auto& [reader, member] : membership)
+        if (member) _readers[reader].push_back(&k);
+    }
   }
   return _kinds;
 }
@@ -158,14 +195,14 @@ const std::vector<StationKind>& AutoplayStations::Current() {
 bool AutoplayShop::Usable(MachineCell& m) const { return IsActive(m) && !(_skip && _skip(m)); }
 
 template <class F>
-void AutoplayShop::ForEachMachine(F&& f) const {
-  for (const StationKind& k : _stations)
-    if (MachineCell* m = k.cell.Get()) f(*m, k);
+void AutoplayShop::ForEachIn(AutoplayStations::Reader reader, F&& f) const {
+  for (const StationKind* k : _readers.Of(reader))
+    if (MachineCell* m = k->cell.Get()) f(*m, *k);
 }
 
 template <class F>
-void AutoplayShop::ForEachUsable(F&& f) const {
-  ForEachMachine([&](MachineCell& m, const StationKind& k) {
+void AutoplayShop::ForEachUsableIn(AutoplayStations::Reader reader, F&& f) const {
+  ForEachIn(reader, [&](MachineCell& m, const StationKind& k) {
     if (Usable(m)) f(m, k);
   });
 }
@@ -174,7 +211,7 @@ void AutoplayShop::ForEachUsable(F&& f) const {
 
 std::optional<Spot> AutoplayShop::RepairSpot() const {
   std::optional<Spot> found;
-  ForEachMachine([&](MachineCell& m, const StationKind& k) {
+  ForEachIn(AutoplayStations::kWashers, [&](MachineCell& m, const StationKind& k) {
     DryMachine* washer = k.washer;
     if (found || !washer || !IsActive(m) || washer->State != MachineState::Malfunction) return;
     MalfunctionCell* cell = washer->malfunctionCell.Get();
@@ -190,7 +227,7 @@ std::optional<Spot> AutoplayShop::MoneyPile(glm::vec3 here) const {
     s.onEnter = onEnter;
     if (!best || Flat(s.pos, here) < Flat(best->pos, here)) best = s;
   };
-  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+  ForEachUsableIn(AutoplayStations::kMoneyHolders, [&](MachineCell& m, const StationKind& k) {
     if (Reception* counter = k.counter) {
       if (counter->PileCount() > 0 && !counter->InCold())
         if (TriggerAreaMoney* volume = counter->_triggerMoney.Get()) consider(volume->gameObject(), m.Id, false);
@@ -205,7 +242,7 @@ std::optional<Spot> AutoplayShop::MoneyPile(glm::vec3 here) const {
 
 UpgradeMachine* AutoplayShop::DeskFor(int group) const {
   UpgradeMachine* found = nullptr;
-  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+  ForEachUsableIn(AutoplayStations::kDesks, [&](MachineCell& m, const StationKind& k) {
     UpgradeMachine* desk = k.desk;
     if (!found && desk && (group == 0 || m.GroupId == group)) found = desk;
   });
@@ -225,17 +262,15 @@ std::optional<Purchase> AutoplayShop::CheapestPurchase(int money) const {
     const int price = m->Price - save.PayAmountForMachine.GetOr(id, 0);
     if (beats(price)) best = Purchase{VolumeSpot(pad->gameObject(), id), price, 0};
   }
-  GameMgr* mgr = GameMgr::Current();
-  UpgradePanel* panel = mgr ? mgr->UpgradePanel.Get() : nullptr;
-  if (!panel) return best;
   const std::vector<int>& offered = WorkerMgr::Instance().GetLockCellIds();
-  for (const auto& [id, ref] : panel->Items()) {
-    const BuyItem* item = ref.Get();
-    if (!item || item->bought() || !beats(item->data().Price) || !InList(offered, id)) continue;
+  for (const AutoplayStations::UpgradeRow& row : _readers.Upgrades()) {
+    if (!beats(row.price)) break;  // cheapest first: no later row can beat it either
+    const BuyItem* item = row.item.Get();
+    if (!item || item->bought() || !InList(offered, row.id)) continue;
     if (UpgradeMachine* desk = DeskFor(item->data().GroupId)) {
       Spot spot = VolumeSpot(desk->gameObject(), desk->Id);
       spot.onEnter = true;
-      best = Purchase{spot, item->data().Price, id};
+      return Purchase{spot, row.price, row.id};
     }
   }
   return best;
@@ -250,11 +285,11 @@ std::optional<Spot> AutoplayShop::PipeStep(bool dragging) const {
   static thread_local std::vector<ColourantOuter*> outlets;
   inlets.clear();
   outlets.clear();
-  ForEachUsable([&](MachineCell&, const StationKind& k) {
+  ForEachUsableIn(AutoplayStations::kPrinters, [&](MachineCell&, const StationKind& k) {
     if (!k.printer) return;
     if (ColourantEnter* e = FirstLive(k.inlets)) inlets.push_back(e);
   });
-  ForEachUsable([&](MachineCell&, const StationKind& k) {
+  ForEachUsableIn(AutoplayStations::kColourants, [&](MachineCell&, const StationKind& k) {
     if (!k.colourant) return;
     if (ColourantOuter* o = FirstLive(k.outlets)) outlets.push_back(o);
   });
@@ -294,7 +329,7 @@ int AutoplayShop::CustomerWant(CarryType type) const {
     for (const Ref<Customer>& ref : group.Customers)
       if (Customer* c = ref.Get()) want += std::max(0, c->Amount() - c->HeldCount());
   }
-  ForEachMachine([&](MachineCell& m, const StationKind& k) {
+  ForEachIn(AutoplayStations::kCounters, [&](MachineCell& m, const StationKind& k) {
     if (Reception* counter = k.counter; counter && IsActive(m)) want -= counter->GetItemCount(type);
   });
   return std::max(0, want);
@@ -302,7 +337,7 @@ int AutoplayShop::CustomerWant(CarryType type) const {
 
 MachineCell* AutoplayShop::VipWanting(CarryType type) const {
   MachineCell* found = nullptr;
-  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+  ForEachUsableIn(AutoplayStations::kVips, [&](MachineCell& m, const StationKind& k) {
     CustomerVIP* vip = k.vip ? k.vip->Vip() : nullptr;
     if (!found && vip && vip->GetRealDemand() == type && vip->CarryWanted() > 0) found = &m;
   });
@@ -311,7 +346,7 @@ MachineCell* AutoplayShop::VipWanting(CarryType type) const {
 
 CarryType AutoplayShop::VipDemand() const {
   CarryType kind = CarryType::Empty;
-  ForEachUsable([&](MachineCell&, const StationKind& k) {
+  ForEachUsableIn(AutoplayStations::kVips, [&](MachineCell&, const StationKind& k) {
     CustomerVIP* vip = k.vip ? k.vip->Vip() : nullptr;
     if (vip && vip->CarryWanted() > 0) kind = vip->GetRealDemand();
   });
@@ -320,7 +355,7 @@ CarryType AutoplayShop::VipDemand() const {
 
 MachineCell* AutoplayShop::MachineTaking(CarryType type) const {
   MachineCell* found = nullptr;
-  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+  ForEachUsableIn(AutoplayStations::kTakers, [&](MachineCell& m, const StationKind& k) {
     if (found || m.GetIncomeType() != type) return;
     if (IroningMachine* bench = k.bench) {
       if (!bench->CheckPutFull()) found = &m;
@@ -333,7 +368,7 @@ MachineCell* AutoplayShop::MachineTaking(CarryType type) const {
 
 MachineCell* AutoplayShop::CounterTaking(CarryType type) const {
   MachineCell* found = nullptr;
-  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+  ForEachUsableIn(AutoplayStations::kCounters, [&](MachineCell& m, const StationKind& k) {
     if (!found && k.counter && !m.CheckPutFull(type)) found = &m;
   });
   return found;
@@ -341,7 +376,7 @@ MachineCell* AutoplayShop::CounterTaking(CarryType type) const {
 
 MachineCell* AutoplayShop::BenchFor(CarryType type) const {
   MachineCell* found = nullptr;
-  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+  ForEachUsableIn(AutoplayStations::kBenches, [&](MachineCell& m, const StationKind& k) {
     IroningMachine* bench = k.bench;
     if (!found && bench && bench->PutType == type && !bench->HasActiveWorker() && !m.CheckOutFull()) found = &m;
   });
@@ -351,7 +386,7 @@ MachineCell* AutoplayShop::BenchFor(CarryType type) const {
 // Free places for `type`: the counters' areas, the VIP's order, what the machines can take.
 int AutoplayShop::RoomFor(CarryType type) const {
   int room = 0;
-  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+  ForEachUsableIn(AutoplayStations::kRooms, [&](MachineCell& m, const StationKind& k) {
     if (Reception* counter = k.counter) {
       if (!counter->CheckPutFull(type)) room += m.Maxput - counter->GetItemCount(type);
     } else if (VIPReception* vip = k.vip) {
@@ -371,7 +406,7 @@ int AutoplayShop::RoomFor(CarryType type) const {
 // An unstaffed bench with input waiting and somewhere for its output to go.
 MachineCell* AutoplayShop::BenchToWork() const {
   MachineCell* found = nullptr;
-  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+  ForEachUsableIn(AutoplayStations::kBenches, [&](MachineCell& m, const StationKind& k) {
     IroningMachine* bench = k.bench;
     if (found || !bench || bench->HasActiveWorker() || bench->PutCells.Empty()) return;
     if (!m.CheckOutFull()) found = &m;
@@ -382,7 +417,7 @@ MachineCell* AutoplayShop::BenchToWork() const {
 // The player stands at an unstaffed bench that is working: it stops if the player walks.
 bool AutoplayShop::WorkingABench() const {
   bool working = false;
-  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+  ForEachUsableIn(AutoplayStations::kBenches, [&](MachineCell& m, const StationKind& k) {
     IroningMachine* bench = k.bench;
     if (bench && !bench->HasActiveWorker() && m.State == MachineState::Working) working = true;
   });
@@ -392,7 +427,7 @@ bool AutoplayShop::WorkingABench() const {
 // What the machines of `type` can take between them; the hands' capacity caps it anyway.
 int AutoplayShop::FreeLoad(CarryType type) const {
   int load = 0;
-  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+  ForEachUsableIn(AutoplayStations::kLoads, [&](MachineCell& m, const StationKind& k) {
     if (m.GetIncomeType() != type || k.source) return;
     if (DryMachine* washer = k.washer) {
       if (m.State == MachineState::Idle && m.GetOutCount() == 0) load += m.Maxput - washer->clothesInWash;
@@ -406,15 +441,30 @@ int AutoplayShop::FreeLoad(CarryType type) const {
 // A finished stack whose items all have somewhere to go (the hands cannot put anything down):
 // the kind customers wait for first, then the fullest.
 MachineCell* AutoplayShop::StackToTake(int hands) const {
+  // Each kind's room and want are read once: many stacks hold the same kind, and each reading
+  // walks the shop.
+  struct KindRead {
+    CarryType kind;
+    int room;
+    bool wanted;
+  };
+  std::array<KindRead, 24> reads;
+  size_t readCount = 0;
+  const auto readOf = [&](CarryType kind) {
+    for (size_t i = 0; i < readCount; ++i)
+      if (reads[i].kind == kind) return reads[i];
+    const KindRead read{kind, RoomFor(kind), CustomerWant(kind) > 0 || VipWanting(kind) != nullptr};
+    if (readCount < reads.size()) reads[readCount++] = read;
+    return read;
+  };
   MachineCell* best = nullptr;
   int bestScore = 0;
-  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+  ForEachUsableIn(AutoplayStations::kStacks, [&](MachineCell& m, const StationKind& k) {
     if (k.source || k.counter || m.GetOutCount() <= 0) return;
-    const CarryType kind = m.GetOutcomeType();
+    const KindRead read = readOf(m.GetOutcomeType());
     const int take = std::min(m.GetOutCount(), hands);
-    if (RoomFor(kind) < take) return;
-    const int score = m.GetOutCount() + 100 * (CustomerWant(kind) > 0 || VipWanting(kind) != nullptr) +
-                      50 * m.CheckOutFull();
+    if (read.room < take) return;
+    const int score = m.GetOutCount() + 100 * read.wanted + 50 * m.CheckOutFull();
     if (score > bestScore) {
       best = &m;
       bestScore = score;
@@ -426,7 +476,7 @@ MachineCell* AutoplayShop::StackToTake(int hands) const {
 // A source whose kind some machine takes now.
 MachineCell* AutoplayShop::SourceToFill() const {
   MachineCell* found = nullptr;
-  ForEachUsable([&](MachineCell& m, const StationKind& k) {
+  ForEachUsableIn(AutoplayStations::kSources, [&](MachineCell& m, const StationKind& k) {
     if (!found && k.source && MachineTaking(m.GetOutcomeType())) found = &m;
   });
   return found;

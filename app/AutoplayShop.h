@@ -31,6 +31,8 @@ class MachineCell;
 class OnlineMachine;
 class Reception;
 class UpgradeMachine;
+class UpgradePanel;
+class BuyItem;
 class VIPReception;
 
 struct Spot {
@@ -71,17 +73,56 @@ struct StationKind {
 // The game manager's stations with their kinds, in its order; read again only when its list changes.
 class AutoplayStations {
  public:
+  // The stations one query reads, in the same order: a query walks its list and never meets the
+  // stations it would pass by.
+  enum Reader {
+    kWashers,
+    kCounters,
+    kVips,
+    kBenches,
+    kDesks,
+    kPrinters,
+    kColourants,
+    kSources,
+    kMoneyHolders,  // counters, VIP counters, online machines
+    kRooms,         // counters, VIP counters, benches, washers
+    kTakers,        // benches, washers
+    kLoads,         // benches, washers, not sources
+    kStacks,        // neither sources nor counters
+    kReaderCount
+  };
+
+  // An upgrade row of the panel.
+  struct UpgradeRow {
+    int32_t id = 0;
+    int price = 0;
+    Ref<BuyItem> item;
+  };
+
   const std::vector<StationKind>& Current();
+  // As of the last Current().
+  const std::vector<const StationKind*>& Of(Reader reader) const { return _readers[reader]; }
+  // The panel's rows, cheapest first and in id order among equal prices, as of the last Current().
+  // Read again when the panel or its number of rows changes (a row's price is its table's).
+  const std::vector<UpgradeRow>& Upgrades() const { return _upgrades; }
 
  private:
+  void ReadUpgrades(const UpgradePanel* panel);
+
   std::vector<StationKind> _kinds;
+  std::vector<const StationKind*> _readers[kReaderCount];
+  const UpgradePanel* _panel = nullptr;
+  size_t _panelRows = 0;
+  std::vector<UpgradeRow> _upgrades;
 };
 
 class AutoplayShop {
  public:
   using Skip = std::function<bool(const MachineCell&)>;
 
-  AutoplayShop(AutoplayStations& stations, Skip skip) : _stations(stations.Current()), _skip(std::move(skip)) {}
+  AutoplayShop(AutoplayStations& stations, Skip skip) : _readers(stations), _skip(std::move(skip)) {
+    stations.Current();
+  }
 
   // The spot of a station's input or output; a volume when it has one.
   static Spot InSpot(MachineCell& m, CarryType type);
@@ -113,13 +154,14 @@ class AutoplayShop {
 
  private:
   bool Usable(MachineCell& m) const;
-  // f(station, its kind) for every live station, in order.
+  // f(station, its kind) for every live station one reader looks at, in order; the second only
+  // for the stations in play and not skipped.
   template <class F>
-  void ForEachMachine(F&& f) const;
+  void ForEachIn(AutoplayStations::Reader reader, F&& f) const;
   template <class F>
-  void ForEachUsable(F&& f) const;
+  void ForEachUsableIn(AutoplayStations::Reader reader, F&& f) const;
 
-  const std::vector<StationKind>& _stations;
+  const AutoplayStations& _readers;
   Skip _skip;
 };
 

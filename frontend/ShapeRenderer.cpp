@@ -128,8 +128,6 @@ bool ShapeRenderer::Init(const std::filesystem::path& modelFolder) {
 }
 
 bool ShapeRenderer::Init(ModelLibrary library) {
-  _meshes.Build();
-  const bool shadow = _shadow.Build("shadow", kShadowVertex, kShadowFragment);
   _library = std::move(library);
   AddSolidModels(_library);
   for (int d = 0; d < kMeshDetailCount; ++d)
@@ -140,7 +138,11 @@ bool ShapeRenderer::Init(ModelLibrary library) {
   const bool models = _models.Init(_library);
   _library.ReleaseVertices();  // the GPU holds them now
   _shadowMap.Init(kShadowMapSize);
-  return models && shadow;
+  if (_shadowMap.ready()) return models;
+  // The soft discs stand in only where the driver gives no shadow map: their meshes and program
+  // are built then, not compiled at every window's start for nothing.
+  _meshes.Build();
+  return _shadow.Build("shadow", kShadowVertex, kShadowFragment) && models;
 }
 
 ShapeInstance ShapeRenderer::MakeInstance(const glm::mat4& model, const glm::vec3& size, const float rgba[4]) {
@@ -280,7 +282,7 @@ void ShapeRenderer::PushRun(const Model& model, const glm::mat4& first, const gl
   const glm::vec3 centre = glm::vec3(first * glm::vec4(0.5f * (model.lo + model.hi), 1.0f)) + 0.5f * span;
   const float scale = std::max({glm::length(glm::vec3(first[0])), glm::length(glm::vec3(first[1])),
                                 glm::length(glm::vec3(first[2]))});
-  const float radius = 0.5f * (glm::length(model.hi - model.lo) * scale + glm::length(span)) + kShadowReach;
+  const float radius = 0.5f * (glm::length(model.hi - model.lo) * scale + glm::length(span));  // runs cast nothing
   if (_camera && !_camera->Sees(centre, radius)) return;
   _models.AddRun(model, first, step, tiles, rgba);
 }
@@ -291,11 +293,12 @@ void ShapeRenderer::PushModel(const Model& model, const glm::mat4& world, const 
   const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
                                 glm::length(glm::vec3(world[2]))});
   // Posed parts reach out of the rest bounds; casters just off screen still shade what is on it.
-  const float radius = 0.5f * glm::length(model.hi - model.lo) * scale + (pose ? 0.5f : 0.0f) + kShadowReach;
-  if (_camera && !_camera->Sees(centre, radius)) return;
+  const float radius = 0.5f * glm::length(model.hi - model.lo) * scale + (pose ? 0.5f : 0.0f);
+  if (_camera && !_camera->Sees(centre, radius + kShadowReach)) return;
+  const bool offScreen = _camera && !_camera->Sees(centre, radius);
   const float across = glm::length(model.hi - model.lo) * scale;
   const bool small = _camera && _camera->PixelsAcross(centre, across) < kModelLowDetailPixels;
-  _models.Add(model, world, rgba, rim, pose, small);
+  _models.Add(model, world, rgba, rim, pose, small, offScreen);
 }
 
 // A line's points are already in world space: the object's own transform and motion do not move it.

@@ -53,7 +53,7 @@ bool PushOut(const WorldShape& s, glm::vec3& p, float radius) {
 }
 }  // namespace
 
-glm::vec3 CharacterMover::ResolveAgainstObstacles(const Physics& physics, glm::vec3 p, float radius, float height) {
+glm::vec3 CharacterMover::ResolveAgainstObstacles(Physics& physics, glm::vec3 p, float radius, float height) {
   // Only the obstacles near p are tested, fetched for a box around an anchor. While p stays within
   // kStay of the anchor, every obstacle left out is one the footprint test below would skip (the
   // box reaches kFetch beyond the footprint, which leaves room for rounding); when a push takes p

@@ -25,7 +25,7 @@ class CharacterMover : public Component {
   bool isGrounded() const { return _grounded; }
 
   // Pushes a point out of every obstacle, as a character of `radius` centred there would be.
-  static glm::vec3 ResolveAgainstObstacles(const class Physics& physics, glm::vec3 position, float radius,
+  static glm::vec3 ResolveAgainstObstacles(class Physics& physics, glm::vec3 position, float radius,
                                            float height);
 
  private:

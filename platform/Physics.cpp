@@ -19,12 +19,29 @@ struct EnumTraits<ColliderShape> {
   }
 };
 
+// A setting read from a level or prefab is assigned, so physics hears of it as of any other.
+template <class T, bool B>
+struct FieldTraits<ColliderSetting<T, B>> {
+  static std::string Read(const nlohmann::json& j, FieldContext& ctx, ColliderSetting<T, B>& setting) {
+    T value = setting.value();
+    std::string problem = FieldTraits<T>::Read(j, ctx, value);
+    if (problem.empty()) setting = value;
+    return problem;
+  }
+};
+
 void Collider::DeclareFields(FieldList& f) {
   f("shape", shape)("center", center)("size", size)("radius", radius)("height", height)("isTrigger", isTrigger)(
       "isBody", isBody);
 }
 
 void Collider::Awake() { world().physics().Register(this); }
+
+void Collider::SettingChanged(bool role) {
+  if (!_physics) return;  // read when it registers
+  if (role) _physics->_rolesChanged = true;
+  _physics->MarkStale(this);
+}
 
 // [SECTION] Shapes in world space
 
@@ -152,27 +169,57 @@ bool Overlaps(const WorldShape& x, const WorldShape& y) {
   return SegmentSegmentDistance2(x.a, x.b, y.a, y.b) <= r * r;
 }
 
-// [SECTION] Registry and events
+// [SECTION] Registry and kept shapes
 
 void Physics::Register(Collider* c) {
-  if (std::find(_colliders.begin(), _colliders.end(), c) != _colliders.end()) return;
+  if (c->_physics) return;
+  c->_physics = this;
+  c->_order = ++_order;
   _colliders.push_back(c);
-  _shapes.push_back({});
-  _obstaclesChanged = true;
+  Transform& t = c->transform();
+  c->_nextOnObject = t._colliders;
+  t._colliders = c;
+  c->_stale = true;
+  _stale.push_back(c);
+  c->_placement = kNowhere;
+  // Registration order is creation order: a newcomer joins the end of its role's list.
+  if (c->isTrigger) {
+    _volumes.push_back(c);
+    c->_placement = kToPlace;
+    _regrid = true;
+  } else if (c->isBody) {
+    _bodies.push_back(c);
+  } else {
+    _obstaclesChanged = true;
+  }
   // Room for a crowd up front: the per-step lists then never grow in steady play.
   c->_overlaps.reserve(8);
   c->_next.reserve(8);
 }
 
 void Physics::OnColliderDestroyed(Collider* c) {
-  const auto at = std::find(_colliders.begin(), _colliders.end(), c);
-  if (at != _colliders.end()) {
-    _shapes.erase(_shapes.begin() + (at - _colliders.begin()));
-    _colliders.erase(at);
+  if (c->_physics == this) {
+    std::erase(_colliders, c);
     _obstaclesChanged = true;  // the indices after it moved down
+    for (Collider** link = &c->transform()._colliders; *link; link = &(*link)->_nextOnObject)
+      if (*link == c) {
+        *link = c->_nextOnObject;
+        break;
+      }
+    if (c->_stale) std::erase(_stale, c);
+    std::erase(_volumes, c);
+    std::erase(_bodies, c);
+    if (c->_placement == kInGrid) _gridVolumes[c->_gridSlot] = nullptr;
+    if (c->_placement == kMoving) std::erase(_movingVolumes, c);
+    std::erase(_held, c);  // a destroyed volume gets nothing more
+    c->_physics = nullptr;
+    c->_nextOnObject = nullptr;
+    c->_placement = kNowhere;
   }
-  // The body leaves every volume it was in, while it still exists.
-  for (Collider* v : _colliders) {
+  // The body leaves every volume it was in, while it still exists. Only held volumes hold
+  // bodies; they are in creation order. By index: an exit hook may destroy more.
+  for (size_t k = 0; k < _held.size(); ++k) {
+    Collider* v = _held[k];
     auto it = std::find(v->_overlaps.begin(), v->_overlaps.end(), c);
     if (it == v->_overlaps.end()) continue;
     v->_overlaps.erase(it);
@@ -183,80 +230,150 @@ void Physics::OnColliderDestroyed(Collider* c) {
   }
 }
 
-const WorldShape& Physics::ShapeAt(size_t i) const {
-  CachedShape& cached = _shapes[i];
-  const Collider& c = *_colliders[i];
-  const ShapeKey key{c.shape, c.center, c.size, c.radius, c.height};
-  const uint64_t revision = c.transform().revision();
-  if (!cached.computed || cached.revision != revision || !(cached.key == key)) {
-    cached.shape = ComputeWorldShape(c);
-    cached.key = key;
-    cached.revision = revision;
-    cached.computed = true;
+void Physics::Moved(Collider* first) {
+  for (Collider* c = first; c; c = c->_nextOnObject) c->_physics->MarkStale(c);
+}
+
+void Physics::MarkStale(Collider* c) {
+  if (c->_stale) return;
+  c->_stale = true;
+  _stale.push_back(c);
+}
+
+void Physics::Refresh(Collider* c) {
+  c->_stale = false;
+  c->transform().revision();  // read: the next move marks the collider stale again
+  c->_shape = ComputeWorldShape(*c);
+  const bool boundsChanged = c->_shape.boundsMin != c->_placedMin || c->_shape.boundsMax != c->_placedMax;
+  switch (c->_placement) {
+    case kInGrid:
+      if (!boundsChanged) break;
+      _gridVolumes[c->_gridSlot] = nullptr;
+      c->_placement = kMoving;
+      _movingVolumes.push_back(c);
+      c->_movedAt = _step;
+      break;
+    case kMoving:
+      c->_movedAt = _step;
+      break;
+    case kToPlace:
+      break;  // placed with the bounds it has then
+    default:
+      if (boundsChanged && c->IsObstacle()) _replaceObstacles = true;
   }
-  return cached.shape;
+}
+
+void Physics::RefreshAll() {
+  if (_rolesChanged) SortRoles();
+  for (size_t i = 0; i < _stale.size(); ++i)
+    if (_stale[i]->_stale) Refresh(_stale[i]);
+  _stale.clear();
+}
+
+void Physics::SortRoles() {
+  _rolesChanged = false;
+  _volumes.clear();
+  _bodies.clear();
+  _gridVolumes.clear();
+  _movingVolumes.clear();
+  for (Collider* c : _colliders) {
+    c->_placement = c->isTrigger ? kToPlace : kNowhere;
+    if (c->isTrigger) _volumes.push_back(c);
+    else if (c->isBody) _bodies.push_back(c);
+  }
+  _regrid = true;
+  _obstaclesChanged = true;
+}
+
+void Physics::PlaceVolumes() {
+  for (size_t i = 0; i < _movingVolumes.size();) {
+    Collider* v = _movingVolumes[i];
+    if (_step - v->_movedAt < kSettleSteps) {
+      ++i;
+      continue;
+    }
+    v->_placement = kToPlace;
+    _movingVolumes[i] = _movingVolumes.back();
+    _movingVolumes.pop_back();
+    _regrid = true;
+  }
+  if (!_regrid) return;
+  _regrid = false;
+  _gridVolumes.clear();
+  _volumeGrid.Clear();
+  for (Collider* v : _volumes) {
+    if (v->_placement == kMoving) continue;
+    v->_placement = kInGrid;
+    v->_gridSlot = static_cast<uint32_t>(_gridVolumes.size());
+    v->_placedMin = v->_shape.boundsMin;
+    v->_placedMax = v->_shape.boundsMax;
+    _volumeGrid.Add(v->_gridSlot, v->_placedMin, v->_placedMax);
+    _gridVolumes.push_back(v);
+  }
+  _volumeGrid.Build();
+}
+
+// [SECTION] Events
+
+void Physics::Meet(Collider* body, const WorldShape& bs, Collider* v, uint64_t turn) {
+  if (v->_testedAt == turn) return;  // met again in another of the body's cells
+  v->_testedAt = turn;
+  if (!v->isActiveAndEnabled()) return;
+  const WorldShape& vs = v->_shape;
+  if (bs.boundsMax.x < vs.boundsMin.x || bs.boundsMin.x > vs.boundsMax.x || bs.boundsMax.z < vs.boundsMin.z ||
+      bs.boundsMin.z > vs.boundsMax.z || bs.boundsMax.y < vs.boundsMin.y || bs.boundsMin.y > vs.boundsMax.y)
+    return;
+  if (body->gameObject() == v->gameObject() || !Overlaps(vs, bs)) return;
+  if (v->_nextStep != _step) {
+    v->_nextStep = _step;
+    v->_next.clear();
+    _touched.push_back(v);
+  }
+  v->_next.push_back(body);
 }
 
 void Physics::Step() {
-  _volumes.clear();
-  _bodies.clear();
-  _bodyShapes.clear();
-  _liveVolumes.clear();
-  _volumeGrid.Clear();
-  size_t obstacle = 0;  // how many of the kept obstacles this pass has met, in order
-  for (size_t i = 0; i < _colliders.size(); ++i) {
-    Collider* c = _colliders[i];
-    if (c->isTrigger) {
-      _volumes.push_back(c);
-      c->_next.clear();
-      if (!c->isActiveAndEnabled()) continue;
-      _liveVolumes.push_back({c, &ShapeAt(i), 0});
-    } else if (c->isBody) {
-      if (!c->isActiveAndEnabled()) continue;
-      _bodies.push_back(c);
-      _bodyShapes.push_back(&ShapeAt(i));
-    } else {
-      // Roles are read afresh here: a collider that became an obstacle, or stopped being one,
-      // changes the movers' set.
-      if (obstacle >= _obstacles.size() || _obstacles[obstacle] != i) _obstaclesChanged = true;
-      ++obstacle;
+  ++_step;
+  RefreshAll();
+  PlaceVolumes();
+  // Each body meets the volumes in its cells and the moving ones. Bodies go in order, so each
+  // volume's list is in body order, as a test of every pair makes it.
+  _touched.clear();
+  for (Collider* body : _bodies) {
+    if (!body->isActiveAndEnabled()) continue;
+    const WorldShape& bs = body->_shape;
+    const uint64_t turn = ++_turn;
+    _volumeGrid.ForEachCandidate(bs.boundsMin, bs.boundsMax, [&](uint32_t slot) {
+      if (Collider* v = _gridVolumes[slot]) Meet(body, bs, v, turn);
+    });
+    for (Collider* v : _movingVolumes) Meet(body, bs, v, turn);
+  }
+  // Events after detection, so hooks that move or switch objects do not skew this step. Only
+  // volumes that held a body or met one have any, sent in creation order.
+  _dispatch.clear();
+  for (Collider* v : _held) {
+    v->_listedAt = _step;
+    _dispatch.push_back(v);
+    if (v->_nextStep != _step) {
+      v->_nextStep = _step;
+      v->_next.clear();
     }
   }
-  if (obstacle != _obstacles.size()) _obstaclesChanged = true;
-  // A small scene is paired faster directly than through a grid; both give the same lists.
-  const bool direct = _liveVolumes.size() * _bodies.size() <= kDirectPairs;
-  if (!direct) {
-    for (size_t k = 0; k < _liveVolumes.size(); ++k) {
-      const WorldShape& vs = *_liveVolumes[k].shape;
-      _volumeGrid.Add(static_cast<uint32_t>(k), vs.boundsMin, vs.boundsMax);
+  bool joined = false;
+  for (Collider* v : _touched)
+    if (v->_listedAt != _step) {
+      v->_listedAt = _step;
+      _dispatch.push_back(v);
+      joined = true;
     }
-    _volumeGrid.Build();
-  }
-  // Each body meets the volumes in its cells. Bodies go in order, so each volume's list is in
-  // body order, as a test of every pair makes it.
-  for (size_t i = 0; i < _bodies.size(); ++i) {
-    Collider* body = _bodies[i];
-    const WorldShape& bs = *_bodyShapes[i];
-    const uint64_t turn = i + 1;
-    auto meet = [&](uint32_t k) {
-      LiveVolume& live = _liveVolumes[k];
-      if (live.testedAt == turn) return;  // met again in another of the body's cells
-      live.testedAt = turn;
-      const WorldShape& vs = *live.shape;
-      if (bs.boundsMax.x < vs.boundsMin.x || bs.boundsMin.x > vs.boundsMax.x || bs.boundsMax.z < vs.boundsMin.z ||
-          bs.boundsMin.z > vs.boundsMax.z || bs.boundsMax.y < vs.boundsMin.y || bs.boundsMin.y > vs.boundsMax.y)
-        return;
-      Collider* v = live.volume;
-      if (body->gameObject() != v->gameObject() && Overlaps(vs, bs)) v->_next.push_back(body);
-    };
-    if (direct) {
-      for (uint32_t k = 0; k < _liveVolumes.size(); ++k) meet(k);
-    } else {
-      _volumeGrid.ForEachCandidate(bs.boundsMin, bs.boundsMax, meet);
-    }
-  }
-  // Events after detection, so hooks that move or switch objects do not skew this step.
-  for (size_t i = 0; i < _volumes.size(); ++i) Dispatch(_volumes[i]);
+  if (joined)
+    std::sort(_dispatch.begin(), _dispatch.end(), [](const Collider* a, const Collider* b) { return a->_order < b->_order; });
+  // A collider that stopped being a volume keeps what it held, unheard, as it always has.
+  for (Collider* v : _dispatch)
+    if (v->isTrigger) Dispatch(v);
+  _held.clear();
+  for (Collider* v : _dispatch)
+    if (!v->_overlaps.empty()) _held.push_back(v);
 }
 
 void Physics::Dispatch(Collider* v) {
@@ -283,31 +400,28 @@ void Physics::Dispatch(Collider* v) {
 
 // [SECTION] Obstacles for movers
 
-void Physics::RefreshObstacleGrid() const {
-  bool place = _obstaclesChanged;
+void Physics::RefreshObstacleGrid() {
   if (_obstaclesChanged) {
     _obstacles.clear();
     for (size_t i = 0; i < _colliders.size(); ++i)
       if (_colliders[i]->IsObstacle()) _obstacles.push_back(static_cast<uint32_t>(i));
-    _obstacleBounds.resize(_obstacles.size());
     _obstaclesChanged = false;
+    _replaceObstacles = true;
   }
-  for (size_t j = 0; j < _obstacles.size(); ++j) {
-    const WorldShape& s = ShapeAt(_obstacles[j]);
-    Bounds& placed = _obstacleBounds[j];
-    if (place || placed.min != s.boundsMin || placed.max != s.boundsMax) {
-      place = true;
-      placed = {s.boundsMin, s.boundsMax};
-    }
-  }
-  if (!place) return;
+  if (!_replaceObstacles) return;
+  _replaceObstacles = false;
   _obstacleGrid.Clear();
-  for (size_t j = 0; j < _obstacles.size(); ++j)
-    _obstacleGrid.Add(_obstacles[j], _obstacleBounds[j].min, _obstacleBounds[j].max);
+  for (const uint32_t i : _obstacles) {
+    Collider* c = _colliders[i];
+    c->_placedMin = c->_shape.boundsMin;
+    c->_placedMax = c->_shape.boundsMax;
+    _obstacleGrid.Add(i, c->_placedMin, c->_placedMax);
+  }
   _obstacleGrid.Build();
 }
 
-const std::vector<uint32_t>& Physics::ObstaclesNear(const glm::vec3& min, const glm::vec3& max) const {
+const std::vector<uint32_t>& Physics::ObstaclesNear(const glm::vec3& min, const glm::vec3& max) {
+  RefreshAll();
   RefreshObstacleGrid();
   _obstacleGrid.Query(min, max, _nearObstacles);
   return _nearObstacles;

@@ -15,10 +15,15 @@
 // it is freed. A volume that is deactivated gets the leave of each body it held (so it can tidy
 // up) and nothing more until it is active again; a destroyed volume gets nothing.
 //
-// [SECTION] Cost. Beyond a small scene the active volumes go in a grid each step
-// (platform/PhysicsGrid.h), so a step costs the colliders, the cells their footprints cover and
-// the pairs that nearly touch, not volumes times bodies. Obstacles are kept in a grid of their own for movers, placed again when one moves.
+// [SECTION] Cost. A still collider costs nothing per step. Its world shape is kept, and computed
+// again only when its transform says it moved (Transform::Moved) or one of its settings is
+// assigned. Volumes that stay put sit in a grid (platform/PhysicsGrid.h) built again only when
+// one settles, comes or goes; a volume that moves is tested against every body until it has
+// kept still for kSettleSteps. So a step costs the bodies, the cells they cover, the moving
+// volumes and the pairs that nearly touch. Obstacles are kept in a grid of their own for movers,
+// placed again when one of them moves.
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -31,34 +36,7 @@ namespace suds {
 
 enum class ColliderShape { Box, Sphere, Capsule };
 
-class Collider : public Component {
-  SUDS_COMPONENT(Collider)
- public:
-  ColliderShape shape = ColliderShape::Box;
-  glm::vec3 center{0.0f};      // local to the object
-  glm::vec3 size{1.0f};        // box: full extents, local units
-  float radius = 0.5f;         // sphere and capsule
-  float height = 2.0f;         // capsule: total height along the object's up axis
-  bool isTrigger = false;
-  bool isBody = false;
-
-  void DeclareFields(FieldList& fields) override;
-  // Registers with the world's physics. Its role is read afresh at every step.
-  void Awake() override;
-  void OnRecycled() override {
-    _overlaps.clear();
-    _next.clear();
-  }
-
-  bool IsObstacle() const { return !isTrigger && !isBody; }
-
- private:
-  friend class Physics;
-  std::vector<Collider*> _overlaps;  // volumes: bodies overlapping at the last step
-  std::vector<Collider*> _next;      // scratch for the step being computed
-  // Marks of Physics::Dispatch: equal to its current mark while in the volume's old or new list.
-  uint64_t _heldMark = 0, _nextMark = 0;
-};
+class Collider;
 
 // A collider in world space: an oriented box, or a capsule (a sphere is a capsule of no length).
 struct WorldShape {
@@ -71,6 +49,85 @@ struct WorldShape {
   glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
 };
 
+// A setting of a collider: reads as its value, and an assignment tells physics, so that physics
+// looks at a collider only when something about it changed. Assign whole values (size = {...}):
+// a write to one member (size.x = 1) goes unseen, as with Transform's local values.
+template <class T, bool = std::is_class_v<T>>
+class ColliderSetting : public T {
+ public:
+  ColliderSetting(Collider* owner, const T& value) : T(value), _owner(owner) {}
+  ColliderSetting(const ColliderSetting&) = delete;
+  ColliderSetting& operator=(const ColliderSetting& v) { return *this = v.value(); }
+  ColliderSetting& operator=(const T& v);
+  const T& value() const { return *this; }
+
+ private:
+  Collider* _owner;
+};
+
+template <class T>
+class ColliderSetting<T, false> {
+ public:
+  ColliderSetting(Collider* owner, const T& value) : _value(value), _owner(owner) {}
+  ColliderSetting(const ColliderSetting&) = delete;
+  ColliderSetting& operator=(const ColliderSetting& v) { return *this = v.value(); }
+  ColliderSetting& operator=(const T& v);
+  operator const T&() const { return _value; }
+  const T& value() const { return _value; }
+
+ private:
+  T _value;
+  Collider* _owner;
+};
+
+class Collider : public Component {
+  SUDS_COMPONENT(Collider)
+ public:
+  ColliderSetting<ColliderShape> shape{this, ColliderShape::Box};
+  ColliderSetting<glm::vec3> center{this, glm::vec3(0.0f)};  // local to the object
+  ColliderSetting<glm::vec3> size{this, glm::vec3(1.0f)};    // box: full extents, local units
+  ColliderSetting<float> radius{this, 0.5f};                 // sphere and capsule
+  ColliderSetting<float> height{this, 2.0f};                 // capsule: total height along the object's up axis
+  ColliderSetting<bool> isTrigger{this, false};
+  ColliderSetting<bool> isBody{this, false};
+
+  void DeclareFields(FieldList& fields) override;
+  // Registers with the world's physics.
+  void Awake() override;
+  void OnRecycled() override {
+    _overlaps.clear();
+    _next.clear();
+  }
+
+  bool IsObstacle() const { return !isTrigger && !isBody; }
+
+ private:
+  friend class Physics;
+  template <class, bool>
+  friend class ColliderSetting;
+  // A setting changed: the world shape, and with a role the lists it is in, are stale.
+  void SettingChanged(bool role);
+
+  std::vector<Collider*> _overlaps;  // volumes: bodies overlapping at the last step
+  std::vector<Collider*> _next;      // the step's new list, good while _nextStep is the step
+  // Kept by Physics while registered (null otherwise).
+  class Physics* _physics = nullptr;
+  Collider* _nextOnObject = nullptr;  // the next collider of the same transform's list
+  uint64_t _order = 0;                // registration order, for events in creation order
+  bool _stale = true;                 // in Physics' list of colliders to look at again
+  uint8_t _placement = 0;             // volumes and obstacles: where the broad phase keeps it
+  uint32_t _gridSlot = 0;             // volumes placed in the grid: their slot there
+  uint64_t _movedAt = 0;              // moving volumes: the step they last moved at
+  uint64_t _nextStep = 0;             // volumes: the step _next was begun at
+  uint64_t _testedAt = 0;             // volumes: the body turn it was last tested at
+  uint64_t _listedAt = 0;             // volumes: the step it joined the dispatch list at
+  // Marks of Physics::Dispatch: equal to its current mark while in the volume's old or new list.
+  uint64_t _heldMark = 0, _nextMark = 0;
+  WorldShape _shape;                  // good while _stale is false
+  // Volumes and obstacles: the bounds the broad phase placed it with.
+  glm::vec3 _placedMin{0.0f}, _placedMax{0.0f};
+};
+
 WorldShape ComputeWorldShape(const Collider& c);
 bool Overlaps(const WorldShape& x, const WorldShape& y);
 
@@ -81,8 +138,8 @@ class Physics {
   void OnColliderDestroyed(Collider* c);
   // One detection pass with its events; called after FixedUpdate hooks.
   void Step();
-  // Up to this many volume-body pairs a step tests every pair; beyond, it uses the grid.
-  static constexpr size_t kDirectPairs = 4096;
+  // A volume whose bounds have not changed for this many steps goes back in the grid.
+  static constexpr uint64_t kSettleSteps = 50;
 
   // Active obstacles, for the navigation mesh.
   template <class F>
@@ -93,61 +150,82 @@ class Physics {
   const std::vector<Collider*>& colliders() const { return _colliders; }
 
   // Obstacles whose footprint may reach the box [min, max] (x and z; y is ignored): indices into
-  // colliders(), ascending (creation order). A superset of those that do: test each one. Which
-  // colliders are obstacles is read at every step and whenever one is created or destroyed;
-  // where they are, at every call. The list is Physics' own and is replaced by the next call.
-  const std::vector<uint32_t>& ObstaclesNear(const glm::vec3& min, const glm::vec3& max) const;
+  // colliders(), ascending (creation order). A superset of those that do: test each one. Every
+  // change to a collider counts at once, between steps too. The list is Physics' own and is
+  // replaced by the next call.
+  const std::vector<uint32_t>& ObstaclesNear(const glm::vec3& min, const glm::vec3& max);
   // The world shape of colliders()[i] if it is an active obstacle now, else null.
-  const WorldShape* ActiveObstacleShape(uint32_t i) const {
-    const Collider* c = _colliders[i];
-    return c->IsObstacle() && c->isActiveAndEnabled() ? &ShapeAt(i) : nullptr;
+  const WorldShape* ActiveObstacleShape(uint32_t i) {
+    Collider* c = _colliders[i];
+    return c->IsObstacle() && c->isActiveAndEnabled() ? &ShapeOf(c) : nullptr;
   }
 
- private:
-  void Dispatch(Collider* volume);
+  // Transform::Moved, for a transform with colliders: `first` and the ones linked after it.
+  static void Moved(Collider* first);
 
-  // What a world shape is computed from, besides the transform.
-  struct ShapeKey {
-    ColliderShape shape = ColliderShape::Box;
-    glm::vec3 center{0.0f}, size{0.0f};
-    float radius = 0, height = 0;
-    bool operator==(const ShapeKey&) const = default;
-  };
-  struct CachedShape {
-    WorldShape shape;
-    ShapeKey key;
-    uint64_t revision = 0;  // the transform's revision it was computed at
-    bool computed = false;
-  };
-  // The current world shape of _colliders[i], computed again only when it is stale.
-  const WorldShape& ShapeAt(size_t i) const;
-  std::vector<Collider*> _colliders;  // in creation order
-  mutable std::vector<CachedShape> _shapes;  // one per collider
-  // Per step scratch: this step's volumes, active bodies with their shapes, and the active
-  // volumes in a grid.
+ private:
+  friend class Collider;
+  // Where a collider's broad phase keeps it (Collider::_placement).
+  enum Placement : uint8_t { kNowhere, kToPlace, kInGrid, kMoving };
+
+  void MarkStale(Collider* c);
+  // The current world shape of c.
+  const WorldShape& ShapeOf(Collider* c) {
+    if (c->_stale) Refresh(c);
+    return c->_shape;
+  }
+  // Computes c's world shape again and tells the broad phase if its bounds changed.
+  void Refresh(Collider* c);
+  // Refreshes every stale collider, and the role lists if a role changed.
+  void RefreshAll();
+  // The role lists from _colliders, with every volume to be placed again.
+  void SortRoles();
+  // Settles the volumes that kept still, then builds the grid again if it is out of date.
+  void PlaceVolumes();
+  void Dispatch(Collider* volume);
+  // Tests one body against one volume, once per body turn, and notes an overlap.
+  void Meet(Collider* body, const WorldShape& bs, Collider* v, uint64_t turn);
+
+  std::vector<Collider*> _colliders;  // in registration (creation) order
+  std::vector<Collider*> _stale;      // colliders to look at again (see Collider::_stale)
+  bool _rolesChanged = false;
+  uint64_t _order = 0, _step = 0, _turn = 0;
+  // Role lists, in creation order.
   std::vector<Collider*> _volumes, _bodies;
-  std::vector<const WorldShape*> _bodyShapes;
-  struct LiveVolume {
-    Collider* volume;
-    const WorldShape* shape;
-    uint64_t testedAt;  // the last body tested against it, plus one
-  };
-  std::vector<LiveVolume> _liveVolumes;
+  // Volumes: those in the grid (by slot; null once gone), those that move, and whether the grid
+  // is out of date.
+  std::vector<Collider*> _gridVolumes, _movingVolumes;
+  bool _regrid = true;
   // A cell holds a few characters and is smaller than most volumes.
   static constexpr float kCellSize = 2.0f;
-  FootprintGrid _volumeGrid{kCellSize};  // ids: indices into _liveVolumes
+  FootprintGrid _volumeGrid{kCellSize};  // ids: slots in _gridVolumes
+  // Per step: the volumes that met a body; volumes holding bodies since the last step; and the
+  // volumes to dispatch, in creation order.
+  std::vector<Collider*> _touched, _held, _dispatch;
   uint64_t _dispatchMark = 0;
-  struct Bounds {
-    glm::vec3 min, max;
-  };
 
   // Places every obstacle in _obstacleGrid again if the set of them changed or one moved.
-  void RefreshObstacleGrid() const;
-  mutable bool _obstaclesChanged = true;   // set when colliders come or go, or a role changed
-  mutable std::vector<uint32_t> _obstacles;  // indices into _colliders, ascending
-  mutable std::vector<Bounds> _obstacleBounds;  // as placed in the grid, one per _obstacles entry
-  mutable FootprintGrid _obstacleGrid{kCellSize};  // ids: indices into _colliders
-  mutable std::vector<uint32_t> _nearObstacles;
+  void RefreshObstacleGrid();
+  bool _obstaclesChanged = true;  // set when colliders come or go, or a role changed
+  bool _replaceObstacles = true;  // set when an obstacle's bounds changed
+  std::vector<uint32_t> _obstacles;  // indices into _colliders, ascending
+  FootprintGrid _obstacleGrid{kCellSize};  // ids: indices into _colliders
+  std::vector<uint32_t> _nearObstacles;
 };
+
+template <class T, bool B>
+ColliderSetting<T, B>& ColliderSetting<T, B>::operator=(const T& v) {
+  T::operator=(v);
+  _owner->SettingChanged(false);
+  return *this;
+}
+
+template <class T>
+ColliderSetting<T, false>& ColliderSetting<T, false>::operator=(const T& v) {
+  _value = v;
+  // Only the two roles are booleans.
+  _owner->SettingChanged(std::is_same_v<T, bool>);
+  return *this;
+}
 
 }  // namespace suds

@@ -4,6 +4,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/GameObject.h"
+#include "platform/Physics.h"
 
 namespace suds {
 
@@ -109,6 +110,8 @@ void Transform::Moved() {
   if (_unread) return;  // already moved since the last read, and so has everything under it
   _unread = true;
   ++_revision;
+  // Every collider whose transform is unread is already stale: only this change needs telling.
+  if (_colliders) Physics::Moved(_colliders);
   for (GameObject* child : _owner->children()) child->transform().Moved();
 }
 

@@ -5,8 +5,9 @@
 // [SECTION] Change tracking. revision() changes whenever the world pose may have changed: an
 // assignment to this transform's local values or to any parent's, or a new parent. A cache of a
 // world value (a collider's world shape) keeps the revision it was computed at and stays good
-// while the revision is unchanged, so a still object costs nothing per step. position(),
-// rotation() and lossyScale() keep theirs the same way.
+// while the revision is unchanged. position(), rotation() and lossyScale() keep theirs the same
+// way. Physics is told of each move of a transform with colliders on it or above it, so that a
+// still collider costs nothing per step.
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -14,6 +15,7 @@
 
 namespace suds {
 
+class Collider;
 class GameObject;
 class Transform;
 
@@ -80,7 +82,9 @@ class Transform {
   void Moved();
 
  private:
+  friend class Physics;
   GameObject* _owner;
+  Collider* _colliders = nullptr;  // registered colliders on this object, linked by Physics
   mutable uint64_t _revision = 0;
   // Moved since revision() was last read. Kept so that, whenever it is set, it is set on every
   // transform under this one too: Moved() stops at the first one already unread.

@@ -346,7 +346,9 @@ void World::FlushDestroyed() {
     _flushBatch.clear();
     _flushBatch.swap(_toDestroy);
     for (GameObject* root : _flushBatch) {
-      // A copy to recycle is kept unless it goes down with its parent or has nowhere to wait.
+      // A copy to recycle is kept unless it has nowhere to wait. One whose parent goes later in
+      // the same frame left play first (a departing customer's items), so it is kept too; one
+      // under a parent already gone was never recycled (Recycle found it destroyed).
       Ref<GameObject> holder;
       for (size_t i = 0; i < _toRecycle.size(); ++i)
         if (_toRecycle[i].root == root) {
@@ -356,7 +358,7 @@ void World::FlushDestroyed() {
           break;
         }
       GameObject* keepUnder = holder.Get();
-      const bool keep = keepUnder && !keepUnder->_destroyed && !(root->_parent && root->_parent->_destroyed);
+      const bool keep = keepUnder && !keepUnder->_destroyed;
       _dying.clear();
       CollectSubtree(root, _dying);
       for (GameObject* o : _dying) FreeObject(o, keep);

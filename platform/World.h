@@ -60,7 +60,8 @@ class World {
   // Recycling: taken out of play exactly as Destroy takes it (no more hooks from now on; at the
   // frame's end OnDisable, OnDestroy, routines stopped, triggers left, every Ref to the tree reads
   // null), but kept whole instead of freed, parked under `holder` (an inactive object)
-  // as a copy that never woke. Revive brings it back. With no live holder it is destroyed.
+  // as a copy that never woke. Revive brings it back. With no live holder it is destroyed. Its
+  // parent may go later in the frame: the copy left play first and is kept.
   void Recycle(GameObject* object, GameObject* holder);
   // Brings a parked copy back under `parent` as a new object would come: every component
   // re-attached in tree order (OnRecycled first, so it returns to its template state), woken

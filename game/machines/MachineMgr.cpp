@@ -53,20 +53,34 @@ MachineCell* MachineMgr::ResolveActive(const SaveList<int32_t>& ids, int i) cons
   return _activeCache[slot].second.Get();
 }
 
-const std::vector<Ref<MachineCell>>& MachineMgr::ActiveInGroup(int32_t groupId) const {
+void MachineMgr::ReadActiveIndex() const {
   const SaveList<int32_t>& ids = ActiveIds();
-  if (!_groupsRead || !std::equal(ids.begin(), ids.end(), _groupsReadFrom.begin(), _groupsReadFrom.end())) {
-    for (GroupMachines& group : _groups) group.machines.clear();
-    _groupsReadFrom.assign(ids.begin(), ids.end());
-    _groupsRead = true;
-    for (int i = 0; i < ids.Count(); ++i) {
-      MachineCell* cell = ActiveAt(ids, i);
-      if (!cell) continue;
-      auto group = std::find_if(_groups.begin(), _groups.end(), [&](const GroupMachines& g) { return g.groupId == cell->GroupId; });
-      if (group == _groups.end()) group = _groups.insert(_groups.end(), GroupMachines{cell->GroupId, {}});
-      group->machines.emplace_back(cell);
-    }
+  // Every change to the list but a wholesale replacement (a load) moves its version: within a
+  // frame, a list of the same count and version is the one read. Once a frame it is compared
+  // in full, so a replaced list is seen from the next frame on.
+  const long frame = World::Current().time().frameCount;
+  if (_groupsRead && frame == _checkedFrame && ids.Count() == _checkedCount && ids.Version() == _checkedVersion) return;
+  _checkedFrame = frame;
+  _checkedCount = ids.Count();
+  _checkedVersion = ids.Version();
+  if (_groupsRead && std::equal(ids.begin(), ids.end(), _groupsReadFrom.begin(), _groupsReadFrom.end())) return;
+  for (GroupMachines& group : _groups) group.machines.clear();
+  _activeTypes.clear();
+  _groupsReadFrom.assign(ids.begin(), ids.end());
+  _groupsRead = true;
+  for (int i = 0; i < ids.Count(); ++i) {
+    MachineCell* cell = ActiveAt(ids, i);
+    if (!cell) continue;
+    auto group = std::find_if(_groups.begin(), _groups.end(), [&](const GroupMachines& g) { return g.groupId == cell->GroupId; });
+    if (group == _groups.end()) group = _groups.insert(_groups.end(), GroupMachines{cell->GroupId, {}});
+    group->machines.emplace_back(cell);
+    if (std::find(_activeTypes.begin(), _activeTypes.end(), cell->Type) == _activeTypes.end())
+      _activeTypes.push_back(cell->Type);
   }
+}
+
+const std::vector<Ref<MachineCell>>& MachineMgr::ActiveInGroup(int32_t groupId) const {
+  ReadActiveIndex();
   for (const GroupMachines& group : _groups)
     if (group.groupId == groupId) return group.machines;
   static const std::vector<Ref<MachineCell>> kNone;
@@ -84,6 +98,7 @@ void MachineMgr::InitData(const MachineCellMap& cells) {
   _lockedCellIds.clear();
   _activeCache.clear();
   _groups.clear();
+  _activeTypes.clear();
   _groupsRead = false;
   for (const auto& [id, cell] : cells) {
     if (!cell) continue;
@@ -174,10 +189,10 @@ bool MachineMgr::CheckMachineActive(int32_t id) const { return SaveData().Active
 // [SECTION] Queries
 
 bool MachineMgr::CheckActiveMachineType(MachineType type) const {
-  const SaveList<int32_t>& ids = ActiveIds();
-  for (int i = 0; i < ids.Count(); ++i)
-    if (const MachineCell* m = ActiveAt(ids, i); m && m->Type == type) return true;
-  return false;
+  // Read from the index, not by walking the machines: each counter area asks every frame until
+  // the machine making its kind is bought.
+  ReadActiveIndex();
+  return std::find(_activeTypes.begin(), _activeTypes.end(), type) != _activeTypes.end();
 }
 
 std::vector<int32_t> MachineMgr::GetUnlockShopperIds() const {

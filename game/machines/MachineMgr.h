@@ -102,9 +102,12 @@ class MachineMgr {
   // The same walk over the machines of one area only. f must not activate a machine.
   template <class F>
   void ForEachActiveInGroup(int32_t groupId, F&& f) const;
-  // The active machines of `groupId` in activation order (empty when none), rebuilt whenever the
-  // saved active list differs from the one they were read from.
+  // The active machines of `groupId` in activation order (empty when none).
   const std::vector<Ref<MachineCell>>& ActiveInGroup(int32_t groupId) const;
+  // Reads the active machines into the index by area and type again when the saved active list
+  // differs from the one it was read from (a list replaced wholesale: from the next frame on). A machine's area and type are its table row's, set
+  // before InitData.
+  void ReadActiveIndex() const;
   static const SaveList<int32_t>& ActiveIds();
   // The placed machine of the i-th active id, or null. [in] ids: ActiveIds(); [in] i:
   // [Limits: 0 <= i < ids.Count()]
@@ -124,15 +127,20 @@ class MachineMgr {
   // ActiveMachineIds resolved to machines, slot by slot. Each slot keeps the id it was resolved
   // from, so any change to the saved list (a load, a mend) is seen at the slot it touches.
   mutable std::vector<std::pair<int32_t, Ref<MachineCell>>> _activeCache;
-  // The active machines by area, for the queries porters ask every frame, and the active list
-  // they were read from.
+  // The active machines by area and their types, for the queries asked every frame, and the
+  // active list they were read from.
   struct GroupMachines {
     int32_t groupId = 0;
     std::vector<Ref<MachineCell>> machines;
   };
   mutable std::vector<GroupMachines> _groups;
+  mutable std::vector<MachineType> _activeTypes;
   mutable std::vector<int32_t> _groupsReadFrom;
   mutable bool _groupsRead = false;
+  // The frame, count and version of the list at the last full comparison.
+  mutable long _checkedFrame = -1;
+  mutable int32_t _checkedCount = 0;
+  mutable int32_t _checkedVersion = 0;
 
   Routine RandomBrokeMachine();
   Routine ColdBrokeMachine();

@@ -194,11 +194,43 @@ TEST_F(ItemSparesTest, AnItemThatLeavesAtAnExitComesBackAsANewOne) {
   }
 }
 
+TEST_F(ItemSparesTest, ItemsThatLeaveBeforeTheirCarrierInTheSameFrameAreKept) {
+  // A departing VIP: its items leave first, then it goes (for good, or recycled itself).
+  for (bool carrierRecycled : {false, true}) {
+    SCOPED_TRACE(carrierRecycled);
+    GameObject* carrier = world.CreateObject("VIP");
+    GameObject* carrierHome = world.CreateObject("VIPs");
+    carrierHome->SetActive(false);
+    GameObject* carrierHands = world.CreateObject("Hands", carrier);
+    Clothes* a = Take();
+    Clothes* b = Take();
+    ASSERT_TRUE(a && b);
+    a->gameObject()->SetParent(carrierHands, false);
+    b->gameObject()->SetParent(carrierHands, false);
+    const int built = TemplateCopies::Instance().BuiltCount();
+    DestroyItem(*a, ItemExit::VIPDeparture);
+    DestroyItem(*b, ItemExit::VIPDeparture);
+    if (carrierRecycled) {
+      world.Recycle(carrier, carrierHome);
+    } else {
+      world.Destroy(carrier);
+    }
+    Tick();
+    EXPECT_EQ(TemplateCopies::Instance().SpareCount(kPath), 2);
+    EXPECT_EQ(Take(), b);
+    EXPECT_EQ(Take(), a);
+    EXPECT_EQ(TemplateCopies::Instance().BuiltCount(), built);
+  }
+  EXPECT_EQ(ItemLedger::Of(world).Left(ItemExit::VIPDeparture), 4);
+  EXPECT_EQ(ItemLedger::Of(world).Strays(), 0);
+}
+
 TEST_F(ItemSparesTest, WarmedSparesCoverTheFirstItemsAndAnItemFromNoPoolIsFreed) {
   pool.WarmSpares(3);
   Tick();
   const int built = TemplateCopies::Instance().BuiltCount();
   EXPECT_EQ(TemplateCopies::Instance().SpareCount(kPath), 3);
+  EXPECT_EQ(ItemLedger::Of(world).Strays(), 0) << "a warmed spare never entered play";
   for (int i = 0; i < 3; ++i) {
     Clothes* shirt = Take();
     ASSERT_TRUE(shirt);

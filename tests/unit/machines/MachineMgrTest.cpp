@@ -203,6 +203,42 @@ TEST_F(MachineRegistry, IdleQueryAndTypeCheckLookOnlyAtActiveMachines) {
   EXPECT_FALSE(mgr().CheckActiveMachineType(MachineType::DryShonesMachine));
 }
 
+// The queries read the active machines from an index by area. An activation must be seen at
+// once; a record replaced behind the manager's back (a reload: same count, same list version,
+// other ids) from the next frame on.
+TEST_F(MachineRegistry, QueriesFollowTheSavedActiveListWhenItIsReplacedWholesale) {
+  FakeMachine* counterA = AddMachine(1, {}, 10, MachineType::Reception, 1);
+  FakeMachine* washerA = AddMachine(2, {}, 10, MachineType::Drymachine, 1);
+  FakeMachine* counterB = AddMachine(3, {}, 10, MachineType::Reception, 2);
+  FakeMachine* online = AddMachine(4, {}, 10, MachineType::OnlineMachine, 2);
+  washerA->income = online->income = CarryType::DirtyClothes;
+  Init();
+  counterA->Unlock();
+  washerA->Unlock();
+  using V = std::vector<MachineCell*>;
+  ASSERT_EQ(mgr().GetReceptionByArea<MachineCell>(1), counterA);
+  ASSERT_EQ(mgr().GetIdleWorkMachineByGroupAndIncome(CarryType::DirtyClothes, 1), (V{washerA}));
+  ASSERT_FALSE(mgr().CheckActiveMachineType(MachineType::OnlineMachine));
+
+  const SaveList<int32_t>& before = SaveData().ActiveMachineIds;
+  counterB->Unlock();  // the same frame
+  ASSERT_EQ(mgr().GetReceptionByArea<MachineCell>(2), counterB);
+  SaveData().ActiveMachineIds = SaveList<int32_t>::FromParts({counterB->Id, online->Id, counterA->Id}, 3,
+                                                             before.Version(), 0);
+  world.Tick(0.0f);
+  EXPECT_EQ(mgr().GetReceptionByArea<MachineCell>(1), counterA);
+  EXPECT_EQ(mgr().GetReceptionByArea<MachineCell>(2), counterB);
+  EXPECT_EQ(mgr().GetIdleWorkMachineByGroupAndIncome(CarryType::DirtyClothes, 1), V{});
+  EXPECT_EQ(mgr().GetIdleWorkMachineByGroupAndIncome(CarryType::DirtyClothes, 2), (V{online}));
+  EXPECT_TRUE(mgr().CheckActiveMachineType(MachineType::OnlineMachine));
+  EXPECT_FALSE(mgr().CheckActiveMachineType(MachineType::Drymachine));
+
+  // A machine gone from the scene drops out of the index without any list change.
+  world.Destroy(online->gameObject());
+  world.Tick(0.0f);
+  EXPECT_EQ(mgr().GetIdleWorkMachineByGroupAndIncome(CarryType::DirtyClothes, 2), V{});
+}
+
 TEST_F(MachineRegistry, UnlockShopperIdsSkipZeroAndRepeatsInActivationOrder) {
   const int32_t shoppers[] = {0, 4, 2, 4};
   std::vector<FakeMachine*> machines;

@@ -241,10 +241,11 @@ class LogWatcher : public Component {
   void OnTriggerExit(Collider* c) override { log->push_back(name() + ": exit " + c->name()); }
 };
 
-// A crowd wanders through volumes of every kind (a floor-wide one, a tiny one on cell edges, a
-// turned box, a ball, one carried by a body, one that moves, a row of small ones): every step
-// each volume, in creation order, hears of exactly the bodies a test of every pair finds, in body
-// creation order, then of those that left. A small crowd is paired directly, a large one by grid.
+// A crowd wanders through volumes of every kind (a floor-wide one, a tiny one on cell edges that
+// grows, a turned box, a ball switched on and off, one carried by a body, one that always moves,
+// one that moves and rests by turns, a row of small ones): every step each volume, in creation
+// order, hears of exactly the bodies a test of every pair finds, in body creation order, then of
+// those that left. Resting volumes sit in the grid, moving ones are met directly.
 TEST(TriggerCrowd, EachVolumeHearsOfExactlyTheBodiesItTouchesInOrder) {
   for (const int crowd : {12, 250}) {
     World world;
@@ -288,9 +289,10 @@ TEST(TriggerCrowd, EachVolumeHearsOfExactlyTheBodiesItTouchesInOrder) {
       bodies.push_back(c);
       if (i == 3) addVolume(o, ColliderShape::Sphere, {}, 1.5f);  // a porter's own area: never itself
     }
-    if (crowd > 100) {
-      ASSERT_GT(volumes.size() * bodies.size() * 8 / 10, Physics::kDirectPairs);
-    }
+    GameObject* door = place("door", {6, 0.5f, -3});
+    addVolume(door, ColliderShape::Box, {1, 1, 3}, 0);
+    Collider* speck = volumes[2];
+    GameObject* ball = volumes[4]->gameObject();
     std::vector<std::vector<Collider*>> held(volumes.size());
     for (int step = 0; step < 300; ++step) {
       for (Collider* b : bodies) {
@@ -302,6 +304,11 @@ TEST(TriggerCrowd, EachVolumeHearsOfExactlyTheBodiesItTouchesInOrder) {
         if (chance(rng) < (o->activeSelf() ? 0.03f : 0.3f)) o->SetActive(!o->activeSelf());
       }
       cart->transform().localPosition = {std::sin(static_cast<float>(step) * 0.05f) * 9, 0.5f, -6};
+      // The door slides for 20 steps, then rests for longer than a volume takes to settle.
+      const uint64_t phase = static_cast<uint64_t>(step) % (20 + 2 * Physics::kSettleSteps);
+      if (phase < 20) door->transform().localPosition += glm::vec3(step % 240 < 120 ? -0.4f : 0.4f, 0, 0);
+      if (step % 37 == 0) ball->SetActive(!ball->activeSelf());
+      if (step == 150) speck->size = {6, 1, 0.3f};
       world.Tick(0.02f);
       std::vector<std::string> expected;
       for (size_t k = 0; k < volumes.size(); ++k) {
