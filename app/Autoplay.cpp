@@ -35,8 +35,16 @@ float Flat(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a
 
 // [in] scratch: the caller's buffer, reused between frames.
 const Collider* BodyOf(PlayerController& player, std::vector<Collider*>& scratch) {
+  GameObject* root = player.gameObject();
+  if (root->destroyed() || !root->activeInHierarchy()) return nullptr;
+  // A search meets the root's own components first: a body there is found without walking
+  // everything the hands hold.
   scratch.clear();
-  player.gameObject()->GetComponentsInChildren(scratch);
+  root->GetComponents(scratch);
+  for (Collider* c : scratch)
+    if (c->isBody) return c;
+  scratch.clear();
+  root->GetComponentsInChildren(scratch);
   for (Collider* c : scratch)
     if (c->isBody) return c;
   return nullptr;

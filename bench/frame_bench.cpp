@@ -2,16 +2,26 @@
 // few seconds of play, crowded as a late game is (40 walking customers with bubbles, 300 items
 // in stacks on the counters' and machines' spots, 400 notes of money in piles), rendered
 // offscreen at 1280x720 (SDL's offscreen driver; llvmpipe when no GPU is present).
+// BM_PlayedFrame is the real game instead: the late shop (bench/LateShop.h: every machine and
+// upgrade bought) played by the autoplay player for two game minutes, then a game tick before
+// each frame, as the window runs it; only the picture is timed. Its crowd and labels are the
+// game's own, and the camera follows the player.
 //
-//   build/rel/bench/frame_bench
+//   build/rel/bench/frame_bench --benchmark_filter='BM_Frame/|BM_PlayedFrame'
 //
 // Reports per frame: median_ms (the 60 FPS target is 16.7 ms) and draws (the target is <= 40),
 // counted as the renderer's instanced batches plus ImGui's draw commands. A frame here is the
 // whole picture (scene, world labels, HUD) finished with glFinish, without the game's tick.
 // On a shared machine the wall time follows the load; two CPU figures do not as much:
 // main_cpu_ms, the drawing thread's own (the frame's work and the driver's vertex stage, which
-// runs on it), and all_cpu_ms, the whole process's (the rasteriser's threads too). ui_triangles
-// is what ImGui drew (the world labels and the HUD); SUDS_FRAME_PNG=FILE keeps the last frame.
+// runs on it), and all_cpu_ms, the whole process's (the rasteriser's threads too). At a load
+// near the core count the rasteriser's threads spend most of a frame waiting for a core, so
+// the wall time says more about the machine than the frame: busiest_other_ms is the CPU time of
+// the busiest other thread in a frame, and idle_ms = main_cpu_ms + busiest_other_ms estimates
+// the frame on an idle machine (the drawing thread's work, then the longest rasteriser share
+// after it; an upper bound, as the shadow map's pixels are filled while the scene's vertices are
+// still being worked). ui_triangles is what ImGui drew (the world labels and the HUD);
+// SUDS_FRAME_PNG=FILE keeps the last frame.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -26,15 +36,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "Autoplay.h"
+#include "LateShop.h"
 #include "shop/Game.h"
 #include "frontend/FrameRenderer.h"
 #include "frontend/FrontendMain.h"
 #include "frontend/Screenshot.h"
 #include "frontend/Window.h"
 #include "platform/Animator.h"
+#include "platform/Log.h"
 #include "platform/Prefab.h"
 #include "platform/Resources.h"
 #include "platform/Shape.h"
@@ -147,35 +161,109 @@ double ResidentMb() {
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// CPU time of every thread of this process, in ms, by thread id (the scheduler's own account,
+// /proc/self/task/*/schedstat); empty where the kernel keeps none.
+std::map<int, double> ThreadCpuMs() {
+  std::map<int, double> out;
+  std::error_code error;
+  for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", error)) {
+    FILE* f = std::fopen((task.path() / "schedstat").c_str(), "r");
+    if (!f) continue;
+    double ns = 0;
+    if (std::fscanf(f, "%lf", &ns) == 1) out[std::atoi(task.path().filename().c_str())] = ns / 1e6;
+    std::fclose(f);
+  }
+  return out;
+}
+
+// The busiest thread's share of a frame, the drawing thread left out: on a loaded machine the
+// rasteriser's threads wait for cores, and this is what one of them worked.
+double BusiestOtherMs(const std::map<int, double>& before, const std::map<int, double>& after) {
+  const int self = static_cast<int>(::gettid());
+  double most = 0;
+  for (const auto& [id, ms] : after)
+    if (id != self)
+      if (auto it = before.find(id); it != before.end()) most = std::max(most, ms - it->second);
+  return most;
+}
+
+// Times each frame (the picture, finished with glFinish; `beforeFrame` runs untimed before it)
+// and reports the figures the header lists.
+template <class BeforeFrame>
+void TimeFrames(benchmark::State& state, Window& window, World& world, FrameRenderer& renderer,
+                PlayerSettings& settings, BeforeFrame beforeFrame) {
+  FrameStats stats;
+  std::vector<double> ms, cpu, all, other, idle;
+  const char* picture = std::getenv("SUDS_FRAME_PNG");
+  for (auto _ : state) {
+    beforeFrame();
+    const std::map<int, double> threads = ThreadCpuMs();
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = CpuMs(CLOCK_THREAD_CPUTIME_ID), p0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    stats = renderer.Render(window, world, settings);
+    glFinish();
+    cpu.push_back(CpuMs(CLOCK_THREAD_CPUTIME_ID) - c0);
+    all.push_back(CpuMs(CLOCK_PROCESS_CPUTIME_ID) - p0);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    other.push_back(BusiestOtherMs(threads, ThreadCpuMs()));
+    idle.push_back(cpu.back() + other.back());
+    if (picture && static_cast<benchmark::IterationCount>(ms.size()) == state.max_iterations) {
+      const glm::ivec2 size = window.drawableSize();
+      WritePng(ReadFramebuffer(size.x, size.y), picture);
+    }
+    window.Swap();
+  }
+  state.counters["median_ms"] = Median(ms);
+  state.counters["main_cpu_ms"] = Median(cpu);
+  state.counters["all_cpu_ms"] = Median(all);
+  state.counters["busiest_other_ms"] = Median(other);
+  state.counters["idle_ms"] = Median(idle);
+  state.counters["draws"] = stats.draws();
+  state.counters["scene_draws"] = stats.sceneDraws;
+  state.counters["instances"] = stats.instances;
+  if (const ImDrawData* ui = ImGui::GetDrawData()) state.counters["ui_triangles"] = ui->TotalIdxCount / 3;
+}
+
 void BM_Frame(benchmark::State& state) {
   CrowdedShop shop;
   if (!shop.Open()) {
     state.SkipWithError("no offscreen context, or the shop did not start");
     return;
   }
-  FrameStats stats;
-  std::vector<double> ms, cpu, all;
-  const char* picture = std::getenv("SUDS_FRAME_PNG");
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const double c0 = CpuMs(CLOCK_THREAD_CPUTIME_ID), p0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
-    stats = shop.renderer.Render(*shop.window, shop.game->world(), shop.settings);
-    glFinish();
-    cpu.push_back(CpuMs(CLOCK_THREAD_CPUTIME_ID) - c0);
-    all.push_back(CpuMs(CLOCK_PROCESS_CPUTIME_ID) - p0);
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    if (picture && static_cast<benchmark::IterationCount>(ms.size()) == state.max_iterations) WritePng(ReadFramebuffer(1280, 720), picture);
-    shop.window->Swap();
-  }
-  state.counters["median_ms"] = Median(ms);
-  state.counters["main_cpu_ms"] = Median(cpu);
-  state.counters["all_cpu_ms"] = Median(all);
-  state.counters["draws"] = stats.draws();
-  state.counters["scene_draws"] = stats.sceneDraws;
-  state.counters["instances"] = stats.instances;
-  if (const ImDrawData* ui = ImGui::GetDrawData()) state.counters["ui_triangles"] = ui->TotalIdxCount / 3;
+  TimeFrames(state, *shop.window, shop.game->world(), shop.renderer, shop.settings, [] {});
 }
 BENCHMARK(BM_Frame)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+void BM_PlayedFrame(benchmark::State& state) {
+  Log::SetMinLevel(LogLevel::Error);
+  const fs::path dataDir = fs::temp_directory_path() / ("suds_played_frame_bench_" + std::to_string(::getpid()));
+  fs::remove_all(dataDir);
+  if (!bench::WriteLateSave(dataDir)) {
+    state.SkipWithError("the shop did not start");
+    return;
+  }
+  {
+    Game game(bench::LateShopOptions(dataDir));
+    WindowOptions wo;
+    wo.offscreen = true;
+    wo.audio = false;
+    wo.contentDir = game.resources().contentDir();
+    std::unique_ptr<Window> window = Window::Open(wo);
+    if (!window || !game.Start()) {
+      state.SkipWithError("no offscreen context, or the late shop did not start");
+    } else {
+      Autoplay bot(game);
+      bot.RunSeconds(120);  // customers come in, machines fill, stacks grow
+      FrameRenderer renderer;
+      renderer.Init(ModelFolder(game));
+      PlayerSettings settings;
+      TimeFrames(state, *window, game.world(), renderer, settings, [&bot] { bot.Step(); });
+      game.Shutdown();
+    }
+  }
+  fs::remove_all(dataDir);
+}
+BENCHMARK(BM_PlayedFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // Window memory: the crowded shop played and drawn as the window does it (a game tick, the
 // picture, the swap) for 60 s of wall time. Reports the resident size after the first second

@@ -38,6 +38,7 @@
 #include "staff/Porter.h"
 #include "staff/WorkerMgr.h"
 #include "CountingAllocator.h"
+#include "LateShop.h"
 #include "platform/Log.h"
 #include "save/SaveSystem.h"
 #include "shop/Game.h"
@@ -49,29 +50,8 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kFrames = 10000;
 
-GameOptions Options(const fs::path& dataDir) {
-  GameOptions options;
-  options.dataDir = dataDir;
-  options.savesOffTheFrame = true;
-  return options;
-}
-
-// Writes the late-game save into `dataDir`: everything the tables offer is bought.
-bool WriteLateSave(const fs::path& dataDir) {
-  Game game(Options(dataDir));
-  if (!game.Start()) return false;
-  GameMgr* mgr = GameMgr::Current();
-  if (!mgr) return false;
-  GameSaveData& save = SaveData();
-  for (const MachineDataCell& m : mgr->Tables().Machines.dataArray)
-    if (!save.ActiveMachineIds.Contains(m.Id)) save.ActiveMachineIds.Add(m.Id);
-  for (const UpgradeDataCell& u : mgr->Tables().Upgrades.dataArray)
-    if (!save.ActiveUpgradeIds.Contains(u.Id)) save.ActiveUpgradeIds.Add(u.Id);
-  save.Money = 1000000;
-  save.VIPAppear = true;
-  game.Shutdown();  // the closing game writes the record
-  return true;
-}
+GameOptions Options(const fs::path& dataDir) { return bench::LateShopOptions(dataDir); }
+using bench::WriteLateSave;
 
 double Percentile(const std::vector<double>& sorted, double p) {
   if (sorted.empty()) return 0;

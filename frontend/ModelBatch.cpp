@@ -158,12 +158,14 @@ bool ModelBatch::Init(const ModelLibrary& library) {
   _vertexTexture = FloatTexture(rows, data.data());
   _solidIndices = library.indices();
 
-  const bool flat[kListCount] = {false, false, true, true, true, true, true, true};  // which lists do not cast
   for (int l = 0; l < kListCount; ++l) {
     Batch& b = NewBatch();
-    b.vertices = l >= ShowRun ? kRunChunk : l % 2 == 0 ? kSmallChunk : kLargeChunk;
-    b.casts = !flat[l];
+    const bool run = l == ShowRun || l == ClearRun, large = l == CastLarge || l == ShowLarge || l == ClearLarge ||
+                                                            l == ShadowLarge;
+    b.vertices = run ? kRunChunk : large ? kLargeChunk : kSmallChunk;
+    b.casts = l == CastSmall || l == CastLarge || l == ShadowSmall || l == ShadowLarge;
     b.clear = l == ClearSmall || l == ClearLarge || l == ClearRun;
+    b.shown = l != ShadowSmall && l != ShadowLarge;
   }
   // In name order, so that every run draws the solids in the same order.
   std::vector<const Model*> solids;
@@ -201,11 +203,12 @@ void ModelBatch::Clear() {
 }
 
 void ModelBatch::Add(const Model& model, const glm::mat4& world, const float rgba[4], float rim,
-                     const CharacterPose* pose, bool lowDetail) {
+                     const CharacterPose* pose, bool lowDetail, bool shadowOnly) {
   if (!_ready) return;
-  _nodeWorld.resize(model.nodes.size());
   const bool clear = rgba[3] < 1.0f;
   const bool flat = model.hi.y - model.lo.y < kFlatHeight;
+  if (shadowOnly && (clear || flat)) return;  // it casts nothing
+  _nodeWorld.resize(model.nodes.size());
   for (size_t i = 0; i < model.nodes.size(); ++i) {
     const ModelNode& node = model.nodes[i];
     glm::mat4 local = node.local;
@@ -222,12 +225,13 @@ void ModelBatch::Add(const Model& model, const glm::mat4& world, const float rgb
       inst.tint[2] = static_cast<float>(node.first + done);
       inst.tint[3] = static_cast<float>(take);
       const bool casts = !flat && done == 0;
-      const List list = clear   ? (large ? ClearLarge : ClearSmall)
-                        : casts ? (large ? CastLarge : CastSmall)
-                                : (large ? ShowLarge : ShowSmall);
+      const List list = clear        ? (large ? ClearLarge : ClearSmall)
+                        : shadowOnly ? (large ? ShadowLarge : ShadowSmall)
+                        : casts      ? (large ? CastLarge : CastSmall)
+                                     : (large ? ShowLarge : ShowSmall);
       _batches[list].instances.push_back(inst);
       done += take;
-      if (lowDetail) break;
+      if (lowDetail || shadowOnly) break;
     }
   }
 }
@@ -355,19 +359,20 @@ int ModelBatch::DrawDepth(const glm::mat4& lightViewProj) {
 int ModelBatch::Draw(const glm::mat4& viewProj, const ShadowMap& shadows, const glm::vec3& eye, bool translucent) {
   if (!_ready) return 0;
   bool any = false;
-  for (const Batch& b : _batches) any = any || (b.clear == translucent && !b.instances.empty());
+  for (const Batch& b : _batches) any = any || (b.shown && b.clear == translucent && !b.instances.empty());
   if (!any) return 0;
   BindCommon(_lit, viewProj);
   shadows.Bind(_lit.shader, kShadowUnit, eye);
   int draws = 0;
   for (const Batch& b : _batches)
-    if (b.clear == translucent) draws += DrawBatch(b, _lit);
+    if (b.shown && b.clear == translucent) draws += DrawBatch(b, _lit);
   return draws;
 }
 
 int ModelBatch::instanceCount() const {
   size_t n = 0;
-  for (const Batch& b : _batches) n += b.instances.size();
+  for (const Batch& b : _batches)
+    if (b.shown) n += b.instances.size();
   return static_cast<int>(n);
 }
 

@@ -68,9 +68,11 @@ class ModelBatch {
   // [in] world: model-to-world. [in] rgba: the drawing Shape's colour (alpha below 1 is
   // translucent). [in] rim: 0..1. [in] pose: moves named parts; null for the rest pose.
   // [in] lowDetail: only each node's first chunk (models list their biggest solids first),
-  // for models a few pixels across, where the small solids would not show.
+  // for models a few pixels across, where the small solids would not show. [in] shadowOnly: a
+  // model just off screen whose shadow may reach into it: its casting chunks go to the shadow
+  // pass alone, the rest nowhere.
   void Add(const Model& model, const glm::mat4& world, const float rgba[4], float rim, const CharacterPose* pose,
-           bool lowDetail = false);
+           bool lowDetail = false, bool shadowOnly = false);
   // Whether AddRun takes `model`: flat ones (floor tiles), whose nodes fit a run's chunk.
   static bool Repeats(const Model& model);
   // `tiles` copies of a Repeats model in a row, the first at `first`, each `step` (world) past
@@ -90,8 +92,12 @@ class ModelBatch {
   // Casting chunks are the first of each node of a standing model: a node's main solid throws
   // the shadow its small ones would hardly add to. The other opaque chunks, and all of a flat
   // model's (floors), are only shown.
-  // Runs of flat tiles have lists of their own, of kRunChunk vertices an instance.
-  enum List { CastSmall, CastLarge, ShowSmall, ShowLarge, ClearSmall, ClearLarge, ShowRun, ClearRun, kListCount };
+  // Runs of flat tiles have lists of their own, of kRunChunk vertices an instance. The casting
+  // chunks of models off screen are drawn in the shadow pass only.
+  enum List {
+    CastSmall, CastLarge, ShowSmall, ShowLarge, ClearSmall, ClearLarge, ShowRun, ClearRun, ShadowSmall, ShadowLarge,
+    kListCount
+  };
   struct Batch {
     std::vector<ModelInstance> instances;
     unsigned vao = 0;
@@ -100,7 +106,7 @@ class ModelBatch {
     const Model* solid = nullptr;  // a solid's batch, drawn indexed
     unsigned indexBuffer = 0;      // a solid's triangles repeated for indexedInstances
     int indexedInstances = 0;
-    bool casts = false, clear = false;
+    bool casts = false, clear = false, shown = true;
   };
   Batch& NewBatch();
   // Grows a solid's repeated index buffer to cover its instances of this frame.

@@ -282,7 +282,7 @@ void ShapeRenderer::PushRun(const Model& model, const glm::mat4& first, const gl
   const glm::vec3 centre = glm::vec3(first * glm::vec4(0.5f * (model.lo + model.hi), 1.0f)) + 0.5f * span;
   const float scale = std::max({glm::length(glm::vec3(first[0])), glm::length(glm::vec3(first[1])),
                                 glm::length(glm::vec3(first[2]))});
-  const float radius = 0.5f * (glm::length(model.hi - model.lo) * scale + glm::length(span)) + kShadowReach;
+  const float radius = 0.5f * (glm::length(model.hi - model.lo) * scale + glm::length(span));  // runs cast nothing
   if (_camera && !_camera->Sees(centre, radius)) return;
   _models.AddRun(model, first, step, tiles, rgba);
 }
@@ -293,11 +293,12 @@ void ShapeRenderer::PushModel(const Model& model, const glm::mat4& world, const 
   const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
                                 glm::length(glm::vec3(world[2]))});
   // Posed parts reach out of the rest bounds; casters just off screen still shade what is on it.
-  const float radius = 0.5f * glm::length(model.hi - model.lo) * scale + (pose ? 0.5f : 0.0f) + kShadowReach;
-  if (_camera && !_camera->Sees(centre, radius)) return;
+  const float radius = 0.5f * glm::length(model.hi - model.lo) * scale + (pose ? 0.5f : 0.0f);
+  if (_camera && !_camera->Sees(centre, radius + kShadowReach)) return;
+  const bool offScreen = _camera && !_camera->Sees(centre, radius);
   const float across = glm::length(model.hi - model.lo) * scale;
   const bool small = _camera && _camera->PixelsAcross(centre, across) < kModelLowDetailPixels;
-  _models.Add(model, world, rgba, rim, pose, small);
+  _models.Add(model, world, rgba, rim, pose, small, offScreen);
 }
 
 // A line's points are already in world space: the object's own transform and motion do not move it.

@@ -114,20 +114,30 @@ void DrawIconQuad(ImDrawList* dl, const ImVec2 corners[4], std::string_view spri
   dl->AddQuadFilled(corners[0], corners[1], corners[2], corners[3], IM_COL32(255, 255, 255, 90));
 }
 
-void DrawPill(ImDrawList* dl, ImVec2 min, ImVec2 max, ImU32 color) {
+namespace {
+
+// The rows of the pill from `min` to `max` that lie below `fromV` (0..1 of its height); false
+// when there is no picture to draw it with.
+bool DrawPillRows(ImDrawList* dl, ImVec2 min, ImVec2 max, ImU32 color, float fromV) {
   const float h = max.y - min.y, w = max.x - min.x;
-  if (!(h > 0) || !(w > 0)) return;
+  if (!(h > 0) || !(w > 0)) return true;
+  // One narrower than it is high is a rounded box: no pill has that shape.
   const IconImage disc = w >= h ? IconPicture(hud_icon::kDisc, h) : IconImage{};
-  if (!disc) {  // and one narrower than it is high is a rounded box: no pill has that shape
-    dl->AddRectFilled(min, max, color, 0.5f * std::min(h, w));
-    return;
-  }
+  if (!disc) return false;
   // The disc's left half, its middle column stretched, its right half.
   const float x[4] = {min.x, min.x + 0.5f * h, max.x - 0.5f * h, max.x};
   const float u[4] = {0.0f, 0.5f, 0.5f, 1.0f};
+  const float top = min.y + fromV * h;
   for (int i = 0; i < 3; ++i)
     if (x[i + 1] > x[i])
-      dl->AddImage(disc.texture, {x[i], min.y}, {x[i + 1], max.y}, disc.Uv(u[i], 0), disc.Uv(u[i + 1], 1), color);
+      dl->AddImage(disc.texture, {x[i], top}, {x[i + 1], max.y}, disc.Uv(u[i], fromV), disc.Uv(u[i + 1], 1), color);
+  return true;
+}
+
+}  // namespace
+
+void DrawPill(ImDrawList* dl, ImVec2 min, ImVec2 max, ImU32 color) {
+  if (!DrawPillRows(dl, min, max, color, 0.0f)) dl->AddRectFilled(min, max, color, 0.5f * std::min(max.y - min.y, max.x - min.x));
 }
 
 void DrawDisc(ImDrawList* dl, ImVec2 centre, float radius, ImU32 color) {
@@ -141,7 +151,11 @@ void DrawDisc(ImDrawList* dl, ImVec2 centre, float radius, ImU32 color) {
 void DrawBubble(ImDrawList* dl, ImVec2 min, ImVec2 max, bool tail) {
   const float r = (max.y - min.y) * 0.5f;
   const float lift = std::max(2.0f, r * 0.12f);
-  DrawPill(dl, {min.x, min.y + lift}, {max.x, max.y + lift}, IM_COL32(20, 24, 28, 70));
+  // The white bubble hides the shadow's upper half (there it is the wider of the two): only the
+  // lower half is drawn, a third less to fill for a crowd of bubbles.
+  const ImVec2 shadowMin{min.x, min.y + lift}, shadowMax{max.x, max.y + lift};
+  const ImU32 shadow = IM_COL32(20, 24, 28, 70);
+  if (!DrawPillRows(dl, shadowMin, shadowMax, shadow, 0.5f)) dl->AddRectFilled(shadowMin, shadowMax, shadow, r);
   if (tail) {
     const float cx = (min.x + max.x) * 0.5f;
     dl->AddTriangleFilled({cx - r * 0.4f, max.y - 1}, {cx + r * 0.4f, max.y - 1}, {cx, max.y + r * 0.5f},

@@ -163,31 +163,35 @@ std::vector<CarryType> Reception::NeediestKinds() const {
   return kinds;
 }
 
-CarryType Reception::GetActiveCarryTypeMin() {
+CarryType Reception::GetActiveCarryTypeMin() { return PickNeed(ReadNeeds()); }
+
+Reception::NeedReading Reception::ReadNeeds() {
   // Each area's count read once into a kept list: every idle porter asks this every frame.
   _needs.clear();
-  int min = Maxput;
+  NeedReading reading;
+  reading.min = Maxput;
   for (const auto& [kind, ref] : _carryAreas) {
     const ReceptionCarryArea* area = ref.Get();
     if (!area || !area->Active) continue;
     _needs.push_back({area->Type, area->Count()});
-    min = std::min(min, _needs.back().count);
+    reading.min = std::min(reading.min, _needs.back().count);
   }
-  if (min >= Maxput) return CarryType::Empty;  // even the emptiest is full
+  if (reading.min >= Maxput) return reading;  // even the emptiest is full
   const ShopperMgr& shoppers = ShopperMgr::Instance();
-  int candidates = 0;
-  int best = 0;
-  CarryType last = CarryType::Empty;
   for (AreaNeed& need : _needs) {
-    if (need.count != min) continue;
-    ++candidates;
-    last = need.kind;
+    if (need.count != reading.min) continue;
+    ++reading.candidates;
+    reading.last = need.kind;
     need.waiting = shoppers.GetCustomerCountByCarryDemand(need.kind);
-    best = std::max(best, need.waiting);
+    reading.best = std::max(reading.best, need.waiting);
   }
-  if (candidates <= 1) return last;
+  return reading;
+}
+
+CarryType Reception::PickNeed(const NeedReading& reading) {
+  if (reading.candidates <= 1) return reading.last;
   // Among the neediest, the kinds the most customers wait for; one of them at random.
-  const auto chosen = [&](const AreaNeed& need) { return need.count == min && need.waiting == best; };
+  const auto chosen = [&](const AreaNeed& need) { return need.count == reading.min && need.waiting == reading.best; };
   int pick = world().random().Range(0, static_cast<int>(std::count_if(_needs.begin(), _needs.end(), chosen)));
   for (const AreaNeed& need : _needs)
     if (chosen(need) && pick-- == 0) return need.kind;

@@ -58,6 +58,17 @@ class Reception : public MachineCell {
   using MachineCell::CheckPutFull;
   bool CheckPutFull(CarryType type) override;
   CarryType GetActiveCarryTypeMin();
+  // The same query in two steps, for asking it for many porters while nothing moves: ReadNeeds
+  // reads the active areas (kept until the next reading), PickNeed answers from that reading,
+  // drawing at random among equals exactly as GetActiveCarryTypeMin does.
+  struct NeedReading {
+    int min = 0;         // the fewest items on an active area
+    int candidates = 0;  // active areas holding that few; 0 when even those are full
+    int best = 0;        // the most customers waiting for one of their kinds
+    CarryType last = CarryType::Empty;
+  };
+  NeedReading ReadNeeds();
+  CarryType PickNeed(const NeedReading& reading);
   std::vector<CarryType> GetAllActiveCarryTypeMin();
   int GetItemCount(CarryType type) const;
   // The local position of the next object on the pile.

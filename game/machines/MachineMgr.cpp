@@ -55,6 +55,14 @@ MachineCell* MachineMgr::ResolveActive(const SaveList<int32_t>& ids, int i) cons
 
 void MachineMgr::ReadActiveIndex() const {
   const SaveList<int32_t>& ids = ActiveIds();
+  // Every change to the list but a wholesale replacement (a load) moves its version: within a
+  // frame, a list of the same count and version is the one read. Once a frame it is compared
+  // in full, so a replaced list is seen from the next frame on.
+  const long frame = World::Current().time().frameCount;
+  if (_groupsRead && frame == _checkedFrame && ids.Count() == _checkedCount && ids.Version() == _checkedVersion) return;
+  _checkedFrame = frame;
+  _checkedCount = ids.Count();
+  _checkedVersion = ids.Version();
   if (_groupsRead && std::equal(ids.begin(), ids.end(), _groupsReadFrom.begin(), _groupsReadFrom.end())) return;
   for (GroupMachines& group : _groups) group.machines.clear();
   _activeTypes.clear();

@@ -105,7 +105,7 @@ class MachineMgr {
   // The active machines of `groupId` in activation order (empty when none).
   const std::vector<Ref<MachineCell>>& ActiveInGroup(int32_t groupId) const;
   // Reads the active machines into the index by area and type again when the saved active list
-  // differs from the one it was read from. A machine's area and type are its table row's, set
+  // differs from the one it was read from (a list replaced wholesale: from the next frame on). A machine's area and type are its table row's, set
   // before InitData.
   void ReadActiveIndex() const;
   static const SaveList<int32_t>& ActiveIds();
@@ -137,6 +137,10 @@ class MachineMgr {
   mutable std::vector<MachineType> _activeTypes;
   mutable std::vector<int32_t> _groupsReadFrom;
   mutable bool _groupsRead = false;
+  // The frame, count and version of the list at the last full comparison.
+  mutable long _checkedFrame = -1;
+  mutable int32_t _checkedCount = 0;
+  mutable int32_t _checkedVersion = 0;
 
   Routine RandomBrokeMachine();
   Routine ColdBrokeMachine();

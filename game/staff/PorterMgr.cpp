@@ -64,20 +64,34 @@ void PorterMgr::Init() {
 // [SECTION] The frame check
 
 void PorterMgr::CheckPorterTask() {
+  // Each area's reception and what it needs are read once for all its porters: sending a porter
+  // moves nothing until a later frame, so the reading holds; each porter still draws its own pick.
+  _areaNeeds.clear();
   for (const auto& entry : WorkerMgr::Instance().ActivePorterList) {
     Porter* porter = PorterOf(entry);
     if (!porter || porter->State != PorterState::Idle) continue;
     // One that cannot walk would only pile up missions that reserve machines for nobody.
     if (!porter->HasPathFinder()) continue;
-    Reception* reception = Machines().GetReceptionByArea(porter->GroupId);
+    const AreaNeeds& area = NeedsOfArea(porter->GroupId);
+    Reception* reception = area.reception;
     if (!reception) continue;
-    const CarryType needed = reception->GetActiveCarryTypeMin();
+    const CarryType needed = reception->PickNeed(area.reading);
     if (porter->Type == WorkerType::Manager) {
       CheckManager(*porter, needed);
     } else if (porter->Type == WorkerType::Porter) {
       CheckCarrier(*porter, *reception, needed);
     }
   }
+}
+
+const PorterMgr::AreaNeeds& PorterMgr::NeedsOfArea(int32_t groupId) {
+  for (const AreaNeeds& area : _areaNeeds)
+    if (area.groupId == groupId) return area;
+  AreaNeeds& area = _areaNeeds.emplace_back();
+  area.groupId = groupId;
+  area.reception = Machines().GetReceptionByArea(groupId);
+  if (area.reception) area.reading = area.reception->ReadNeeds();
+  return area;
 }
 
 void PorterMgr::CheckManager(Porter& porter, CarryType needed) {

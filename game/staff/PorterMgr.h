@@ -22,6 +22,7 @@
 #include <list>
 #include <vector>
 
+#include "customers/Reception.h"
 #include "data/Enums.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -65,8 +66,15 @@ class PorterMgr {
  private:
   void Init();
   void CheckPorterTask();
+  // An area's reception (null when none is active) and its need reading, as of this check.
+  struct AreaNeeds {
+    int32_t groupId = 0;
+    Reception* reception = nullptr;
+    Reception::NeedReading reading;
+  };
+  const AreaNeeds& NeedsOfArea(int32_t groupId);
   void CheckManager(Porter& porter, CarryType needed);
-  void CheckCarrier(Porter& porter, class Reception& reception, CarryType needed);
+  void CheckCarrier(Porter& porter, Reception& reception, CarryType needed);
   void SendToReception(Porter& porter, Reception& reception, CarryType kind);
   void AllotTaskToOutcomeMachine(bool& getTask, CarryType type, Porter& porter);
   void AllotTaskToOnlyBaseOutcomeMachine(bool& getTask, CarryType type, Porter& porter);
@@ -86,6 +94,7 @@ class PorterMgr {
   bool _inited = false;
   std::vector<CarryCreatLink> CarryCreatLinks;
   std::vector<Mission> _porterMssions;
+  std::vector<AreaNeeds> _areaNeeds;  // kept between frames so the check allocates nothing
   bool _porterRestable = false;
 };
 

@@ -1,4 +1,4 @@
-// The overlay's pills, discs and rings drawn from the white pictures (WidgetLook.h) look as
+// The overlay's pills, bubbles, discs and rings drawn from the white pictures (WidgetLook.h) look as
 // ImGui's own anti-aliased shapes do, at every size and proportion a label uses, and cost a few
 // triangles each instead of hundreds. Offscreen, through the window's own ImGui renderer.
 #include <gtest/gtest.h>
@@ -108,22 +108,30 @@ TEST_F(OverlayShapesTest, PicturedShapesMatchImGuisShapesInAFewTriangles) {
     EXPECT_LE(Differing(pictured, imgui), 2);
     EXPECT_LE(cheap, 6);  // three quads
   }
-  struct Round {
+  struct Other {
     const char* what;
     std::function<void(ImDrawList&)> pictured, imgui;
-  } rounds[] = {
+    int triangles;  // at most, of the pictured one
+  } others[] = {
       {"a disc", [](ImDrawList& dl) { DrawDisc(&dl, {200, 120}, 26, IM_COL32(255, 255, 255, 150)); },
-       [](ImDrawList& dl) { dl.AddCircleFilled({200, 120}, 26, IM_COL32(255, 255, 255, 150), 64); }},
+       [](ImDrawList& dl) { dl.AddCircleFilled({200, 120}, 26, IM_COL32(255, 255, 255, 150), 64); }, 2},
+      {"a bubble over its shadow, of which only what shows is drawn",
+       [](ImDrawList& dl) { DrawBubble(&dl, {40, 60}, {190, 112}, false); },
+       [](ImDrawList& dl) {
+         ImGuiPill(dl, {40, 63.12f}, {190, 115.12f}, IM_COL32(20, 24, 28, 70));
+         ImGuiPill(dl, {40, 60}, {190, 112}, IM_COL32_WHITE);
+       },
+       12},
       {"an empty fill ring", [](ImDrawList& dl) { DrawFillRing(&dl, {200, 120}, 60, 0.0f, IM_COL32_WHITE); },
-       [](ImDrawList& dl) { dl.AddCircle({200, 120}, 60, IM_COL32(20, 24, 28, 110), 96, 60 * 0.28f); }},
+       [](ImDrawList& dl) { dl.AddCircle({200, 120}, 60, IM_COL32(20, 24, 28, 110), 96, 60 * 0.28f); }, 2},
   };
-  for (const Round& c : rounds) {
+  for (const Other& c : others) {
     SCOPED_TRACE(c.what);
     int cheap = 0, full = 0;
     const Picture pictured = Frame(c.pictured, cheap);
     const Picture imgui = Frame(c.imgui, full);
     EXPECT_LE(Differing(pictured, imgui), 2);
-    EXPECT_LE(cheap, 2);  // one quad
+    EXPECT_LE(cheap, c.triangles);
   }
 }
 

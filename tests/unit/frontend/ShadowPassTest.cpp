@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -24,6 +25,8 @@
 namespace suds {
 namespace {
 
+namespace fs = std::filesystem;
+
 void AddBox(World& world, const char* name, glm::vec3 centre, glm::vec3 size, Color color) {
   auto* shape = world.CreateObject(name)->AddComponent<Shape>();
   shape->kind = ShapeKind::Box;
@@ -40,12 +43,7 @@ int Brightness(const Picture& p, glm::vec2 at, bool* grey) {
 }
 
 TEST(ShadowPassTest, APostShadesTheFloorAwayFromTheSunOnly) {
-  WindowOptions wo;
-  wo.offscreen = true;
-  wo.audio = false;
-  wo.width = 320;
-  wo.height = 240;
-  std::unique_ptr<Window> window = Window::Open(wo);
+  std::unique_ptr<Window> window = Window::Open({.width = 320, .height = 240, .offscreen = true, .audio = false, .contentDir = {}});
   if (!window) GTEST_SKIP() << "no offscreen OpenGL context on this machine";
 
   World world;
@@ -77,6 +75,66 @@ TEST(ShadowPassTest, APostShadesTheFloorAwayFromTheSunOnly) {
   const int dark = Brightness(picture, *shaded, &shadedGrey), light = Brightness(picture, *sunny, &sunnyGrey);
   ASSERT_TRUE(shadedGrey && sunnyGrey) << "a point meant for the floor shows the post or nothing";
   EXPECT_LT(dark, light - 90) << "shaded " << dark << ", sunny " << light;
+}
+
+// A model just off screen is left out of the picture but still casts into it: a wall standing
+// beyond the view's edge on the sun's side throws its shadow onto the floor in view, while a
+// second one, as far beyond the other edge, shades nothing of it.
+TEST(ShadowPassTest, AModelJustOffScreenStillCastsIntoTheView) {
+  std::unique_ptr<Window> window = Window::Open({.width = 320, .height = 240, .offscreen = true, .audio = false, .contentDir = {}});
+  if (!window) GTEST_SKIP() << "no offscreen OpenGL context on this machine";
+  World world;
+  GameObject* camera = world.CreateObject("Main Camera");
+  camera->transform().localPosition = {0, 9, 0};
+  camera->transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));  // straight down
+  AddBox(world, "Floor", {0, -0.05f, 0}, {30, 0.1f, 30}, {0.8f, 0.8f, 0.8f, 1});
+  ShapeRenderer renderer;
+  ASSERT_TRUE(renderer.Init(fs::path(SUDS_SOURCE_DIR) / "content" / "models"));
+  const glm::ivec2 size = window->drawableSize();
+  const SceneCamera view = SceneCamera::FromWorld(world, size.x, size.y);
+
+  // The wall (2 m long, 2 m high) runs along x; the sun throws shadows towards +z.
+  const glm::vec3 sun = ShadowMap::LightDirection();
+  const float throwZ = -sun.z / sun.y * 2.0f;  // how far its top's shadow lands from it
+  ASSERT_GT(throwZ, 0.5f);
+  const auto firstUnseenZ = [&](float step) {  // the first wall position from the middle wholly out of view
+    for (float z = 0;; z += step)
+      if (!view.Sees({0, 1, z}, 1.5f)) return z;
+  };
+  const float before = firstUnseenZ(-0.05f), beyond = firstUnseenZ(0.05f);
+  for (float z : {before, beyond}) {
+    GameObject* wall = world.CreateObject("Wall");
+    wall->transform().localPosition = {0, 0, z};
+    auto* shape = wall->AddComponent<Shape>();
+    shape->kind = ShapeKind::Box;
+    shape->size = {2, 2, 0.5f};
+    shape->center = {0, 1, 0};
+    shape->model = "Wall";
+    shape->color = {0.9f, 0.1f, 0.1f, 1};
+  }
+  MotionMap motion;
+  glViewport(0, 0, size.x, size.y);
+  glClearColor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  renderer.Collect(world, motion, view);
+  renderer.Draw(view);
+  const Picture picture = ReadFramebuffer(size.x, size.y);
+
+  // Just inside the view's edge on each side, where the wall's middle height throws its shadow
+  // across (it falls a little to one side as well), and the middle of the view.
+  const auto justInside = [&](float from, float step) {
+    for (float z = from;; z += step)
+      if (const auto p = view.ToScreen({-sun.x / sun.y * 1.0f, 0, z}); p && view.Sees({0, 0, z}, 0.0f))
+        return glm::vec2(p->x, p->y + (step > 0 ? -1.5f : 1.5f));
+  };
+  const glm::vec2 inside = justInside(before, 0.01f), farInside = justInside(beyond, -0.01f);
+  const glm::vec2 middle = *view.ToScreen({0, 0, 0});
+  bool grey[3] = {};
+  const int shaded = Brightness(picture, inside, &grey[0]), lit = Brightness(picture, middle, &grey[1]),
+            far = Brightness(picture, farInside, &grey[2]);
+  ASSERT_TRUE(grey[0] && grey[1] && grey[2]) << "a point meant for the floor shows a wall or nothing";
+  EXPECT_LT(shaded, lit - 90) << "shaded " << shaded << ", lit " << lit;
+  EXPECT_GT(far, lit - 30) << "beyond the far edge " << far << ", lit " << lit;
 }
 
 }  // namespace

@@ -203,8 +203,9 @@ TEST_F(MachineRegistry, IdleQueryAndTypeCheckLookOnlyAtActiveMachines) {
   EXPECT_FALSE(mgr().CheckActiveMachineType(MachineType::DryShonesMachine));
 }
 
-// The queries read the active machines from an index by area; a record replaced behind the
-// manager's back (a reload: same count, same list version, other ids) must be seen at once.
+// The queries read the active machines from an index by area. An activation must be seen at
+// once; a record replaced behind the manager's back (a reload: same count, same list version,
+// other ids) from the next frame on.
 TEST_F(MachineRegistry, QueriesFollowTheSavedActiveListWhenItIsReplacedWholesale) {
   FakeMachine* counterA = AddMachine(1, {}, 10, MachineType::Reception, 1);
   FakeMachine* washerA = AddMachine(2, {}, 10, MachineType::Drymachine, 1);
@@ -220,8 +221,12 @@ TEST_F(MachineRegistry, QueriesFollowTheSavedActiveListWhenItIsReplacedWholesale
   ASSERT_FALSE(mgr().CheckActiveMachineType(MachineType::OnlineMachine));
 
   const SaveList<int32_t>& before = SaveData().ActiveMachineIds;
-  SaveData().ActiveMachineIds = SaveList<int32_t>::FromParts({counterB->Id, online->Id}, 2, before.Version(), 0);
-  EXPECT_EQ(mgr().GetReceptionByArea<MachineCell>(1), nullptr);
+  counterB->Unlock();  // the same frame
+  ASSERT_EQ(mgr().GetReceptionByArea<MachineCell>(2), counterB);
+  SaveData().ActiveMachineIds = SaveList<int32_t>::FromParts({counterB->Id, online->Id, counterA->Id}, 3,
+                                                             before.Version(), 0);
+  world.Tick(0.0f);
+  EXPECT_EQ(mgr().GetReceptionByArea<MachineCell>(1), counterA);
   EXPECT_EQ(mgr().GetReceptionByArea<MachineCell>(2), counterB);
   EXPECT_EQ(mgr().GetIdleWorkMachineByGroupAndIncome(CarryType::DirtyClothes, 1), V{});
   EXPECT_EQ(mgr().GetIdleWorkMachineByGroupAndIncome(CarryType::DirtyClothes, 2), (V{online}));
