@@ -1,9 +1,8 @@
 #pragma once
-// LateShop: the shipped shop in a late state, for the frame benchmarks and the allocation test:
-// every machine and upgrade the tables offer bought, the VIP counter open, a million credits.
-// Built from a save, as a returning player's game is.
-//
-//   WriteLateSave(dir);  Game game(LateShopOptions(dir));  game.Start();
+// LateShop: the shipped shop in a late state, for the benchmarks that play it (shop_tick_bench,
+// frame_bench) and the steady-play allocation test (tests/alloc): a save with every machine and
+// upgrade of the tables bought, a million credits and the VIP counter open, written as a closing
+// game writes it, so the shop starts from it as a returning player's does.
 #include <filesystem>
 
 #include "save/SaveSystem.h"
@@ -12,7 +11,7 @@
 
 namespace suds::bench {
 
-// The game's options on `dataDir`, saves written by the writer thread as the app writes them.
+// Saves go to the writer thread, as the app runs them.
 inline GameOptions LateShopOptions(const std::filesystem::path& dataDir) {
   GameOptions options;
   options.dataDir = dataDir;
@@ -20,7 +19,7 @@ inline GameOptions LateShopOptions(const std::filesystem::path& dataDir) {
   return options;
 }
 
-// Writes the late-game save into `dataDir`. False if the shop did not start.
+// Writes the late-game save into `dataDir`. False when the shop does not start.
 inline bool WriteLateSave(const std::filesystem::path& dataDir) {
   Game game(LateShopOptions(dataDir));
   if (!game.Start()) return false;

@@ -44,7 +44,6 @@
 #include "staff/WorkerMgr.h"
 #include "CountingAllocator.h"
 #include "LateShop.h"
-#include "LateShop.h"
 #include "platform/Log.h"
 #include "save/SaveSystem.h"
 #include "shop/Game.h"
