@@ -13,14 +13,21 @@ void CarryItem::DeclareFields(FieldList& fields) {
   fields("Color", Color);
 }
 
-void CarryItem::OnDestroy() { ItemLedger::Of(world()).Record(*this); }
+void CarryItem::OnDestroy() {
+  if (!_warmed) ItemLedger::Of(world()).Record(*this);
+}
 
 void CarryItem::OnRecycled() {
+  _warmed = false;
   exit = ItemExit::None;
-  // A spare warmed at start-up never played: it still holds its template's values.
-  if (!_kept) return;
+  if (!_kept) return;  // not a pool's copy: nothing known to put back
   Type = _newType;
   Color = _newColor;
+}
+
+void CarryItem::WarmAsSpareIn(GameObject* home) {
+  KeepAsSpareIn(home);
+  _warmed = true;
 }
 
 void CarryItem::KeepAsSpareIn(GameObject* home) {

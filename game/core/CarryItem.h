@@ -24,7 +24,8 @@ class CarryItem : public Component {
                                         // whose object takes it along (a departing VIP)
 
   void DeclareFields(FieldList& fields) override;
-  // Reports the item's end to the world's ItemLedger.
+  // Reports the item's end to the world's ItemLedger (a spare warmed at start-up never entered
+  // play: it reports nothing).
   void OnDestroy() override;
   // Back to the values a new copy of its template has (its kind, colour and exit).
   void OnRecycled() override;
@@ -35,6 +36,9 @@ class CarryItem : public Component {
   void KeepAsSpareIn(GameObject* home);
   // Where DestroyItem parks this copy; null when it is freed.
   GameObject* SpareHome() const { return _home.Get(); }
+  // A copy built only to wait as a spare in `home` (TemplateCopies::Warm): it enters play when
+  // it is first revived.
+  void WarmAsSpareIn(GameObject* home);
 
   // Stores the colour.
   virtual void SetColor(CarryColor color);
@@ -43,7 +47,8 @@ class CarryItem : public Component {
 
  private:
   Ref<GameObject> _home;
-  bool _kept = false;  // the template values below are known
+  bool _kept = false;    // the template values below are known
+  bool _warmed = false;  // built as a spare, not yet in play
   CarryType _newType = CarryType::Empty;
   CarryColor _newColor = CarryColor::Default;
 };

@@ -167,6 +167,8 @@ void TemplateCopies::Warm(const std::string& path, int count) {
   for (int i = static_cast<int>(holder->children().size()); i < count; ++i) {
     GameObject* made = Build(*kind);
     if (!made) return;
+    // An item built to wait never enters play until revived (the ledger does not count it).
+    if (CarryItem* item = made->GetComponent<CarryItem>()) item->WarmAsSpareIn(holder);
     made->world().Recycle(made, holder);
   }
 }

@@ -62,6 +62,8 @@ class ObjectPools {
     for (size_t i = 0; i < _idle; ++i) f(_ring[(_head + i) % _ring.size()]);
   }
   GameObject* Recycle() const { return _recycle.Get(); }
+  // The template a path-made pool copies; empty for a pool made from a factory.
+  const std::string& TemplatePath() const { return _path; }
 
  private:
   void PushIdle(GameObject* obj);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "carry/ItemSpares.h"
 #include "carry/PlayerController.h"
 #include "core/CarryItem.h"
 #include "core/GameSettings.h"
@@ -215,6 +216,7 @@ void GameMgr::LoadData() {
   BuildQueuePoses();
   ShopperMgr::Instance().InitData(RowsById(_tables.Customers.dataArray, "Customers"), _customerTemplate.Get(),
                                   _CustomerStartRoot.Get(), _MinivanStartRoot.Get(), CustomerQueuePoses);
+  ItemSpares::Warm(*this);
 }
 
 void GameMgr::LoadTables() {

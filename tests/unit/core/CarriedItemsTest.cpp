@@ -230,6 +230,7 @@ TEST_F(ItemSparesTest, WarmedSparesCoverTheFirstItemsAndAnItemFromNoPoolIsFreed)
   Tick();
   const int built = TemplateCopies::Instance().BuiltCount();
   EXPECT_EQ(TemplateCopies::Instance().SpareCount(kPath), 3);
+  EXPECT_EQ(ItemLedger::Of(world).Strays(), 0) << "a warmed spare never entered play";
   for (int i = 0; i < 3; ++i) {
     Clothes* shirt = Take();
     ASSERT_TRUE(shirt);
