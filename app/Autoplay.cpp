@@ -81,6 +81,11 @@ void Autoplay::RunSeconds(double seconds) {
 }
 
 void Autoplay::Step() {
+  Decide();
+  Tick();
+}
+
+void Autoplay::Decide() {
   PlayerController* player = Player();
   if (!player) {
     if (!_warnedNoPlayer) Log::Warn("autoplay: the shop has no player; the game runs on untouched");
@@ -89,6 +94,9 @@ void Autoplay::Step() {
   } else if (!UsePanel()) {
     Play(*player);
   }
+}
+
+void Autoplay::Tick() {
   _game.Tick();
   ++_frames;
   _record.Watch(PlayedSeconds());

@@ -47,6 +47,10 @@ class Autoplay {
 
   // One frame: plan, set the pointer, tick the game.
   void Step();
+  // Step's two halves, for a caller that measures the game's frame without the player's
+  // planning: Decide plans and sets the pointer, Tick ticks the game. Step is Decide then Tick.
+  void Decide();
+  void Tick();
   void RunSeconds(double seconds);
 
   AutoplaySummary Summary() const { return _record.Summary(PlayedSeconds()); }

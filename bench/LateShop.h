@@ -1,8 +1,8 @@
 #pragma once
 // LateShop: the shipped shop in a late state, for the benchmarks that play it (shop_tick_bench,
-// frame_bench): a save with every machine and upgrade of the tables bought, a million credits
-// and the VIP counter open, written as a closing game writes it, so the shop starts from it as a
-// returning player's does.
+// frame_bench) and the steady-play allocation test (tests/alloc): a save with every machine and
+// upgrade of the tables bought, a million credits and the VIP counter open, written as a closing
+// game writes it, so the shop starts from it as a returning player's does.
 #include <filesystem>
 
 #include "save/SaveSystem.h"

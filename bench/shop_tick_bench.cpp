@@ -7,8 +7,13 @@
 //
 // Reports over 10,000 frames of Game::Tick (1/60 s each, the autoplay player steering):
 // median_us, p99_us, p999_us, max_us, and allocs_per_frame (operator new calls of the ticking
-// thread inside the ticks, counted by bench/CountingAllocator.h). Saves go to the writer thread,
-// as the app runs them; what it allocates meanwhile is other_thread_allocs_per_frame.
+// thread inside the frames, the player's planning included, counted by bench/CountingAllocator.h);
+// game_allocs_per_frame is the game's tick alone, without the planning. Saves go to the writer
+// thread, as the app runs them; what it allocates meanwhile is other_thread_allocs_per_frame.
+// What the game's tick still allocates: vectors that grow on revived copies as they meet a larger
+// order than before (an ItemStack's list, an object's children, a money pile), a customer's row
+// copied in Customer::Init, path callbacks, and lists returned by value (MachineMgr queries,
+// a donor's donation). The planning's: NearestVolume's collider list in AutoplayShop.
 //
 // BM_ShopGrowth/k is the growth table: the same late shop with k times the customers (each
 // area's cap and arrival rate), k times the porters (clones of every hired one, same area and
@@ -69,7 +74,7 @@ void BM_ShopTick(benchmark::State& state) {
   }
   std::vector<double> us;
   us.reserve(kFrames);
-  long allocations = 0, otherAllocations = 0;
+  long allocations = 0, gameAllocations = 0, otherAllocations = 0;
   for (auto _ : state) {
     Game game(Options(dataDir));
     if (!game.Start()) {
@@ -83,7 +88,10 @@ void BM_ShopTick(benchmark::State& state) {
     for (int i = 0; i < kFrames; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
       bench::counting = true;
-      bot.Step();
+      bot.Decide();
+      const long planned = bench::allocations.load();
+      bot.Tick();
+      gameAllocations += bench::allocations.load() - planned;
       bench::counting = false;
       us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
@@ -97,6 +105,7 @@ void BM_ShopTick(benchmark::State& state) {
   state.counters["p999_us"] = Percentile(us, 0.999);
   state.counters["max_us"] = us.empty() ? 0 : us.back();
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / kFrames;
+  state.counters["game_allocs_per_frame"] = static_cast<double>(gameAllocations) / kFrames;
   state.counters["other_thread_allocs_per_frame"] = static_cast<double>(otherAllocations) / kFrames;
   fs::remove_all(dataDir);
 }

@@ -61,8 +61,9 @@ void GuidanceView::DrawGoal(World& world, const SceneCamera& camera, float s, do
         const auto p = camera.ToScreen(from + (to - from) * (d / length));
         if (!p) continue;
         const float fade = std::min(1.0f, d / 1.5f);
-        dl->AddCircleFilled({p->x, p->y}, 7 * s, IM_COL32(255, 214, 10, static_cast<int>(200 * fade)), 12);
-        dl->AddCircle({p->x, p->y}, 7 * s, IM_COL32(43, 45, 66, static_cast<int>(120 * fade)), 12, 2 * s);
+        // Pictures, not ImGui's circles: a trail across the shop is dozens of dots.
+        DrawDisc(dl, {p->x, p->y}, 7 * s, IM_COL32(255, 214, 10, static_cast<int>(200 * fade)));
+        DrawRing(dl, {p->x, p->y}, 7 * s, IM_COL32(43, 45, 66, static_cast<int>(120 * fade)));
       }
     }
   }

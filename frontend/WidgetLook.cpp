@@ -10,6 +10,10 @@
 
 namespace suds {
 
+namespace {
+constexpr float kRingStroke = 0.28f;  // the ring picture's stroke, of its radius
+}  // namespace
+
 ImU32 ToImColor(Color c, float alphaScale) {
   const auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a * alphaScale));
@@ -58,15 +62,9 @@ void DrawOutlinedText(ImDrawList* dl, ImVec2 centre, float size, ImU32 color, co
 
 void DrawFillRing(ImDrawList* dl, ImVec2 centre, float radius, float fill, ImU32 color) {
   constexpr float kPi = std::numbers::pi_v<float>;
-  constexpr float kStroke = 0.28f, kMinStroke = 3.0f;  // of the radius (the ring picture's), pixels
-  const float thickness = std::max(kMinStroke, radius * kStroke);
-  const ImU32 faint = IM_COL32(20, 24, 28, 110);
-  const float h = radius * 64.0f / 56.0f;  // the picture's stroke is centred 56 of its 64 pixels out
-  const IconImage ring = radius * kStroke >= kMinStroke ? IconPicture(hud_icon::kRing, 2 * h) : IconImage{};
-  if (ring)
-    dl->AddImage(ring.texture, {centre.x - h, centre.y - h}, {centre.x + h, centre.y + h}, ring.uv0, ring.uv1, faint);
-  else
-    dl->AddCircle(centre, radius, faint, 40, thickness);
+  constexpr float kMinStroke = 3.0f;  // pixels
+  const float thickness = std::max(kMinStroke, radius * kRingStroke);
+  DrawRing(dl, centre, radius, IM_COL32(20, 24, 28, 110), kMinStroke);
   fill = std::clamp(fill, 0.0f, 1.0f);
   if (fill <= 0.0f) return;
   const float start = -kPi * 0.5f;
@@ -146,6 +144,15 @@ void DrawDisc(ImDrawList* dl, ImVec2 centre, float radius, ImU32 color) {
                  disc.uv1, color);
   else
     dl->AddCircleFilled(centre, radius, color, 32);
+}
+
+void DrawRing(ImDrawList* dl, ImVec2 centre, float radius, ImU32 color, float minStroke) {
+  const float h = radius * 64.0f / 56.0f;  // the picture's stroke is centred 56 of its 64 pixels out
+  const IconImage ring = radius * kRingStroke >= minStroke ? IconPicture(hud_icon::kRing, 2 * h) : IconImage{};
+  if (ring)
+    dl->AddImage(ring.texture, {centre.x - h, centre.y - h}, {centre.x + h, centre.y + h}, ring.uv0, ring.uv1, color);
+  else
+    dl->AddCircle(centre, radius, color, 40, std::max(minStroke, radius * kRingStroke));
 }
 
 void DrawBubble(ImDrawList* dl, ImVec2 min, ImVec2 max, bool tail) {

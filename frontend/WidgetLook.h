@@ -40,6 +40,8 @@ void DrawIconQuad(ImDrawList* dl, const ImVec2 corners[4], std::string_view spri
 // A pill (its ends rounded by half its height) from `min` to `max`.
 void DrawPill(ImDrawList* dl, ImVec2 min, ImVec2 max, ImU32 color);
 void DrawDisc(ImDrawList* dl, ImVec2 centre, float radius, ImU32 color);
+// A circle's outline, its stroke 0.28 of its radius (at least `minStroke` pixels) and centred on it.
+void DrawRing(ImDrawList* dl, ImVec2 centre, float radius, ImU32 color, float minStroke = 1.0f);
 // A white rounded bubble with a soft shadow, from `min` to `max`; `tail` adds a point below it.
 void DrawBubble(ImDrawList* dl, ImVec2 min, ImVec2 max, bool tail);
 // Text in the game's number style (bold, dark outline) with its top-left at `at`; returns its size.

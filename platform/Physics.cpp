@@ -209,7 +209,7 @@ void Physics::OnColliderDestroyed(Collider* c) {
     if (c->_stale) std::erase(_stale, c);
     std::erase(_volumes, c);
     std::erase(_bodies, c);
-    if (c->_placement == kInGrid) _gridVolumes[c->_gridSlot] = nullptr;
+    if (c->_placement == kInGrid) _gridVolumes[c->_gridSlot].volume = nullptr;
     if (c->_placement == kMoving) std::erase(_movingVolumes, c);
     std::erase(_held, c);  // a destroyed volume gets nothing more
     c->_physics = nullptr;
@@ -248,7 +248,7 @@ void Physics::Refresh(Collider* c) {
   switch (c->_placement) {
     case kInGrid:
       if (!boundsChanged) break;
-      _gridVolumes[c->_gridSlot] = nullptr;
+      _gridVolumes[c->_gridSlot].volume = nullptr;
       c->_placement = kMoving;
       _movingVolumes.push_back(c);
       c->_movedAt = _step;
@@ -308,22 +308,22 @@ void Physics::PlaceVolumes() {
     v->_placedMin = v->_shape.boundsMin;
     v->_placedMax = v->_shape.boundsMax;
     _volumeGrid.Add(v->_gridSlot, v->_placedMin, v->_placedMax);
-    _gridVolumes.push_back(v);
+    _gridVolumes.push_back({v->_placedMin, v->_placedMax, 0, v});
   }
   _volumeGrid.Build();
 }
 
 // [SECTION] Events
 
-void Physics::Meet(Collider* body, const WorldShape& bs, Collider* v, uint64_t turn) {
-  if (v->_testedAt == turn) return;  // met again in another of the body's cells
-  v->_testedAt = turn;
-  if (!v->isActiveAndEnabled()) return;
-  const WorldShape& vs = v->_shape;
-  if (bs.boundsMax.x < vs.boundsMin.x || bs.boundsMin.x > vs.boundsMax.x || bs.boundsMax.z < vs.boundsMin.z ||
-      bs.boundsMin.z > vs.boundsMax.z || bs.boundsMax.y < vs.boundsMin.y || bs.boundsMin.y > vs.boundsMax.y)
-    return;
-  if (body->gameObject() == v->gameObject() || !Overlaps(vs, bs)) return;
+namespace {
+bool Apart(const WorldShape& bs, const glm::vec3& min, const glm::vec3& max) {
+  return bs.boundsMax.x < min.x || bs.boundsMin.x > max.x || bs.boundsMax.z < min.z || bs.boundsMin.z > max.z ||
+         bs.boundsMax.y < min.y || bs.boundsMin.y > max.y;
+}
+}  // namespace
+
+void Physics::Meet(Collider* body, const WorldShape& bs, Collider* v) {
+  if (!v->isActiveAndEnabled() || body->gameObject() == v->gameObject() || !Overlaps(v->_shape, bs)) return;
   if (v->_nextStep != _step) {
     v->_nextStep = _step;
     v->_next.clear();
@@ -344,9 +344,13 @@ void Physics::Step() {
     const WorldShape& bs = body->_shape;
     const uint64_t turn = ++_turn;
     _volumeGrid.ForEachCandidate(bs.boundsMin, bs.boundsMax, [&](uint32_t slot) {
-      if (Collider* v = _gridVolumes[slot]) Meet(body, bs, v, turn);
+      GridVolume& g = _gridVolumes[slot];
+      if (g.testedAt == turn) return;  // met again in another of the body's cells
+      g.testedAt = turn;
+      if (g.volume && !Apart(bs, g.min, g.max)) Meet(body, bs, g.volume);
     });
-    for (Collider* v : _movingVolumes) Meet(body, bs, v, turn);
+    for (Collider* v : _movingVolumes)
+      if (!Apart(bs, v->_shape.boundsMin, v->_shape.boundsMax)) Meet(body, bs, v);
   }
   // Events after detection, so hooks that move or switch objects do not skew this step. Only
   // volumes that held a body or met one have any, sent in creation order.

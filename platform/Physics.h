@@ -119,7 +119,6 @@ class Collider : public Component {
   uint32_t _gridSlot = 0;             // volumes placed in the grid: their slot there
   uint64_t _movedAt = 0;              // moving volumes: the step they last moved at
   uint64_t _nextStep = 0;             // volumes: the step _next was begun at
-  uint64_t _testedAt = 0;             // volumes: the body turn it was last tested at
   uint64_t _listedAt = 0;             // volumes: the step it joined the dispatch list at
   // Marks of Physics::Dispatch: equal to its current mark while in the volume's old or new list.
   uint64_t _heldMark = 0, _nextMark = 0;
@@ -183,8 +182,8 @@ class Physics {
   // Settles the volumes that kept still, then builds the grid again if it is out of date.
   void PlaceVolumes();
   void Dispatch(Collider* volume);
-  // Tests one body against one volume, once per body turn, and notes an overlap.
-  void Meet(Collider* body, const WorldShape& bs, Collider* v, uint64_t turn);
+  // Tests one body against one volume whose bounds reach it, and notes an overlap.
+  void Meet(Collider* body, const WorldShape& bs, Collider* v);
 
   std::vector<Collider*> _colliders;  // in registration (creation) order
   std::vector<Collider*> _stale;      // colliders to look at again (see Collider::_stale)
@@ -192,9 +191,16 @@ class Physics {
   uint64_t _order = 0, _step = 0, _turn = 0;
   // Role lists, in creation order.
   std::vector<Collider*> _volumes, _bodies;
-  // Volumes: those in the grid (by slot; null once gone), those that move, and whether the grid
-  // is out of date.
-  std::vector<Collider*> _gridVolumes, _movingVolumes;
+  // Volumes in the grid, by slot, with what the test of a candidate reads kept together so that
+  // a candidate far off costs no visit to its collider.
+  struct GridVolume {
+    glm::vec3 min, max;     // as placed, which are its bounds while it stays in the grid
+    uint64_t testedAt;      // the last body turn that met it
+    Collider* volume;       // null once it moved or went
+  };
+  std::vector<GridVolume> _gridVolumes;
+  // The volumes that move, and whether the grid is out of date.
+  std::vector<Collider*> _movingVolumes;
   bool _regrid = true;
   // A cell holds a few characters and is smaller than most volumes.
   static constexpr float kCellSize = 2.0f;

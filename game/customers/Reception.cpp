@@ -77,13 +77,13 @@ void Reception::OnCustomerTriggerStay(Collider* other) {
   if (ShopperMgr::Instance().GetCurrCustomer(kind) != customer || !area) return;
   ItemStack& stack = area->Carrys();
   const int n = customer->CheckGetClothes(stack.Count(), kind);
-  std::vector<CarryItem*> list;
+  _handing.clear();  // kept: a hand-over every step allocates nothing
   for (int i = 0; i < n; ++i) {
     CarryItem* top = stack.Pop();
     if (!top) break;
-    list.push_back(top);
+    _handing.push_back(top);
   }
-  customer->TryGetClothes(list);
+  customer->TryGetClothes(_handing);
 }
 
 // [SECTION] Money

@@ -28,6 +28,7 @@
 
 namespace suds {
 
+class CarryItem;
 class Collider;
 class Money;
 class ReceptionCarryArea;
@@ -101,6 +102,7 @@ class Reception : public MachineCell {
     int waiting = 0;  // customers waiting for the kind (read for the neediest only)
   };
   std::vector<AreaNeed> _needs;
+  std::vector<CarryItem*> _handing;  // the items one hand-over gives the ready customer
 
   MoneyPile _Money;
   bool _inPop = false;

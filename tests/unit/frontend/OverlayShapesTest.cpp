@@ -78,6 +78,9 @@ int Differing(const Picture& a, const Picture& b) {
   return n;
 }
 
+// ImGui strokes a circle's outline half a pixel inside its radius: the references below ask for
+// half a pixel more.
+
 // The same pill as ImGui draws it: a circle at each end and a box between.
 void ImGuiPill(ImDrawList& dl, ImVec2 min, ImVec2 max, ImU32 color) {
   const float r = 0.5f * (max.y - min.y);
@@ -122,8 +125,19 @@ TEST_F(OverlayShapesTest, PicturedShapesMatchImGuisShapesInAFewTriangles) {
          ImGuiPill(dl, {40, 60}, {190, 112}, IM_COL32_WHITE);
        },
        12},
+      {"a trail's dot", [](ImDrawList& dl) {
+         DrawDisc(&dl, {200, 120}, 7, IM_COL32(255, 214, 10, 200));
+         DrawRing(&dl, {200, 120}, 7, IM_COL32(43, 45, 66, 120));
+       },
+       [](ImDrawList& dl) {
+         dl.AddCircleFilled({200, 120}, 7, IM_COL32(255, 214, 10, 200), 48);
+         dl.AddCircle({200, 120}, 7.5f, IM_COL32(43, 45, 66, 120), 48, 7 * 0.28f);
+       },
+       4},
+      {"a ring", [](ImDrawList& dl) { DrawRing(&dl, {200, 120}, 40, IM_COL32(255, 255, 255, 255)); },
+       [](ImDrawList& dl) { dl.AddCircle({200, 120}, 40.5f, IM_COL32(255, 255, 255, 255), 96, 40 * 0.28f); }, 2},
       {"an empty fill ring", [](ImDrawList& dl) { DrawFillRing(&dl, {200, 120}, 60, 0.0f, IM_COL32_WHITE); },
-       [](ImDrawList& dl) { dl.AddCircle({200, 120}, 60, IM_COL32(20, 24, 28, 110), 96, 60 * 0.28f); }, 2},
+       [](ImDrawList& dl) { dl.AddCircle({200, 120}, 60.5f, IM_COL32(20, 24, 28, 110), 96, 60 * 0.28f); }, 2},
   };
   for (const Other& c : others) {
     SCOPED_TRACE(c.what);
