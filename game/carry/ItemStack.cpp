@@ -12,7 +12,11 @@ void ItemStack::SetAnchor(GameObject* anchor, GameObject* fallback) {
   _fallback = fallback;
 }
 
-void ItemStack::SetCapacity(int items) { _capacity = std::clamp(items, 0, kMaxItems); }
+void ItemStack::SetCapacity(int items) {
+  _capacity = std::clamp(items, 0, kMaxItems);
+  // Room for the whole capacity at once: a stack that fills in play allocates nothing.
+  _items.reserve(static_cast<size_t>(_capacity));
+}
 
 GameObject* ItemStack::Anchor() const {
   if (GameObject* anchor = _anchor.Get()) return anchor;
