@@ -286,7 +286,10 @@ void Physics::SortRoles() {
 }
 
 void Physics::PlaceVolumes() {
-  for (size_t i = 0; i < _movingVolumes.size();) {
+  // Settling is looked at once every kSettleSteps, so a crowd of porters stopping one after
+  // another builds the grid again once in that time, not at each stop.
+  const bool settle = _step % kSettleSteps == 0;
+  for (size_t i = 0; settle && i < _movingVolumes.size();) {
     Collider* v = _movingVolumes[i];
     if (_step - v->_movedAt < kSettleSteps) {
       ++i;

@@ -138,7 +138,8 @@ class Physics {
   void OnColliderDestroyed(Collider* c);
   // One detection pass with its events; called after FixedUpdate hooks.
   void Step();
-  // A volume whose bounds have not changed for this many steps goes back in the grid.
+  // A volume whose bounds have not changed for this many steps goes back in the grid (looked at
+  // every this many steps).
   static constexpr uint64_t kSettleSteps = 50;
   // Up to this many pairs of a moving volume and a body a step tests each one; beyond, the
   // moving volumes go in a grid of their own for the step.
