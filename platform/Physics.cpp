@@ -339,6 +339,14 @@ void Physics::Step() {
   // Each body meets the volumes in its cells and the moving ones. Bodies go in order, so each
   // volume's list is in body order, as a test of every pair makes it.
   _touched.clear();
+  const bool movingGrid = _movingVolumes.size() * _bodies.size() > kDirectPairs;
+  if (movingGrid) {
+    _movingGrid.Clear();
+    for (size_t k = 0; k < _movingVolumes.size(); ++k)
+      _movingGrid.Add(static_cast<uint32_t>(k), _movingVolumes[k]->_shape.boundsMin, _movingVolumes[k]->_shape.boundsMax);
+    _movingGrid.Build();
+    _movingTestedAt.assign(_movingVolumes.size(), 0);
+  }
   for (Collider* body : _bodies) {
     if (!body->isActiveAndEnabled()) continue;
     const WorldShape& bs = body->_shape;
@@ -349,8 +357,18 @@ void Physics::Step() {
       g.testedAt = turn;
       if (g.volume && !Apart(bs, g.min, g.max)) Meet(body, bs, g.volume);
     });
-    for (Collider* v : _movingVolumes)
+    auto meetMoving = [&](Collider* v) {
       if (!Apart(bs, v->_shape.boundsMin, v->_shape.boundsMax)) Meet(body, bs, v);
+    };
+    if (movingGrid) {
+      _movingGrid.ForEachCandidate(bs.boundsMin, bs.boundsMax, [&](uint32_t k) {
+        if (_movingTestedAt[k] == turn) return;
+        _movingTestedAt[k] = turn;
+        meetMoving(_movingVolumes[k]);
+      });
+    } else {
+      for (Collider* v : _movingVolumes) meetMoving(v);
+    }
   }
   // Events after detection, so hooks that move or switch objects do not skew this step. Only
   // volumes that held a body or met one have any, sent in creation order.

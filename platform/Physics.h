@@ -19,7 +19,8 @@
 // again only when its transform says it moved (Transform::Moved) or one of its settings is
 // assigned. Volumes that stay put sit in a grid (platform/PhysicsGrid.h) built again only when
 // one settles, comes or goes; a volume that moves is tested against every body until it has
-// kept still for kSettleSteps. So a step costs the bodies, the cells they cover, the moving
+// kept still for kSettleSteps (a crowd of them is put in a grid of its own for the step). So a
+// step costs the bodies, the cells they cover, the moving
 // volumes and the pairs that nearly touch. Obstacles are kept in a grid of their own for movers,
 // placed again when one of them moves.
 #include <cstdint>
@@ -139,6 +140,9 @@ class Physics {
   void Step();
   // A volume whose bounds have not changed for this many steps goes back in the grid.
   static constexpr uint64_t kSettleSteps = 50;
+  // Up to this many pairs of a moving volume and a body a step tests each one; beyond, the
+  // moving volumes go in a grid of their own for the step.
+  static constexpr size_t kDirectPairs = 4096;
 
   // Active obstacles, for the navigation mesh.
   template <class F>
@@ -201,6 +205,10 @@ class Physics {
   std::vector<GridVolume> _gridVolumes;
   // The volumes that move, and whether the grid is out of date.
   std::vector<Collider*> _movingVolumes;
+  // A crowd of moving volumes: this step's grid of them (ids: indices into _movingVolumes) and
+  // the last body turn that met each.
+  FootprintGrid _movingGrid{kCellSize};
+  std::vector<uint64_t> _movingTestedAt;
   bool _regrid = true;
   // A cell holds a few characters and is smaller than most volumes.
   static constexpr float kCellSize = 2.0f;

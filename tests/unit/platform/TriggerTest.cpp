@@ -245,7 +245,8 @@ class LogWatcher : public Component {
 // grows, a turned box, a ball switched on and off, one carried by a body, one that always moves,
 // one that moves and rests by turns, a row of small ones): every step each volume, in creation
 // order, hears of exactly the bodies a test of every pair finds, in body creation order, then of
-// those that left. Resting volumes sit in the grid, moving ones are met directly.
+// those that left. Resting volumes sit in the grid; moving ones are met directly, or in the large
+// crowd through a grid of their own.
 TEST(TriggerCrowd, EachVolumeHearsOfExactlyTheBodiesItTouchesInOrder) {
   for (const int crowd : {12, 250}) {
     World world;
@@ -287,10 +288,14 @@ TEST(TriggerCrowd, EachVolumeHearsOfExactlyTheBodiesItTouchesInOrder) {
       c->height = 1.8f;
       c->center = {0, 0.9f, 0};
       bodies.push_back(c);
-      if (i == 3) addVolume(o, ColliderShape::Sphere, {}, 1.5f);  // a porter's own area: never itself
+      // A porter's own area, never itself: in the large crowd, enough of them to need a grid.
+      if (i % 10 == 3) addVolume(o, ColliderShape::Sphere, {}, 1.5f);
     }
     GameObject* door = place("door", {6, 0.5f, -3});
     addVolume(door, ColliderShape::Box, {1, 1, 3}, 0);
+    if (crowd > 100) {
+      ASSERT_GT((volumes.size() - 30) * bodies.size(), Physics::kDirectPairs);  // the carried ones alone
+    }
     Collider* speck = volumes[2];
     GameObject* ball = volumes[4]->gameObject();
     std::vector<std::vector<Collider*>> held(volumes.size());
