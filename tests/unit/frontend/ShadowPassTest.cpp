@@ -35,6 +35,34 @@ void AddBox(World& world, const char* name, glm::vec3 centre, glm::vec3 size, Co
   shape->color = color;
 }
 
+// A small offscreen window over a world seen straight down from 9 m.
+class ShadowPassTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _window = Window::Open({.width = 320, .height = 240, .offscreen = true, .audio = false, .contentDir = {}});
+    if (!_window) GTEST_SKIP() << "no offscreen OpenGL context on this machine";
+    GameObject* camera = world.CreateObject("Main Camera");
+    camera->transform().localPosition = {0, 9, 0};
+    camera->transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+    size = _window->drawableSize();
+  }
+
+  // Blue behind everything, so a point that misses the floor is not taken for grey.
+  Picture Draw(ShapeRenderer& renderer, const SceneCamera& view) {
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderer.Collect(world, _motion, view);
+    renderer.Draw(view);
+    return ReadFramebuffer(size.x, size.y);
+  }
+
+  std::unique_ptr<Window> _window;  // first made, last gone: the world goes while the context lives
+  MotionMap _motion;
+  World world;
+  glm::ivec2 size{};
+};
+
 int Brightness(const Picture& p, glm::vec2 at, bool* grey) {
   uint8_t px[4];
   p.At(static_cast<int>(at.x), static_cast<int>(at.y), px);
@@ -42,28 +70,14 @@ int Brightness(const Picture& p, glm::vec2 at, bool* grey) {
   return px[0] + px[1] + px[2];
 }
 
-TEST(ShadowPassTest, APostShadesTheFloorAwayFromTheSunOnly) {
-  std::unique_ptr<Window> window = Window::Open({.width = 320, .height = 240, .offscreen = true, .audio = false, .contentDir = {}});
-  if (!window) GTEST_SKIP() << "no offscreen OpenGL context on this machine";
-
-  World world;
-  GameObject* camera = world.CreateObject("Main Camera");
-  camera->transform().localPosition = {0, 9, 0};
-  camera->transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));  // straight down
+TEST_F(ShadowPassTest, APostShadesTheFloorAwayFromTheSunOnly) {
   AddBox(world, "Floor", {0, -0.05f, 0}, {12, 0.1f, 12}, {0.8f, 0.8f, 0.8f, 1});
   AddBox(world, "Post", {0, 1.5f, 0}, {1, 3, 1}, {0.9f, 0.1f, 0.1f, 1});
 
   ShapeRenderer renderer;
   ASSERT_TRUE(renderer.Init());
-  const glm::ivec2 size = window->drawableSize();
   const SceneCamera view = SceneCamera::FromWorld(world, size.x, size.y);
-  MotionMap motion;
-  glViewport(0, 0, size.x, size.y);
-  glClearColor(0, 0, 1, 1);  // blue: a point that misses the floor is not taken for grey
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  renderer.Collect(world, motion, view);
-  renderer.Draw(view);
-  const Picture picture = ReadFramebuffer(size.x, size.y);
+  const Picture picture = Draw(renderer, view);
 
   // Floor points two thirds of the way to where the post's top throws its shadow, and the same
   // distance towards the sun; both beyond what the post covers seen from above.
@@ -80,17 +94,10 @@ TEST(ShadowPassTest, APostShadesTheFloorAwayFromTheSunOnly) {
 // A model just off screen is left out of the picture but still casts into it: a wall standing
 // beyond the view's edge on the sun's side throws its shadow onto the floor in view, while a
 // second one, as far beyond the other edge, shades nothing of it.
-TEST(ShadowPassTest, AModelJustOffScreenStillCastsIntoTheView) {
-  std::unique_ptr<Window> window = Window::Open({.width = 320, .height = 240, .offscreen = true, .audio = false, .contentDir = {}});
-  if (!window) GTEST_SKIP() << "no offscreen OpenGL context on this machine";
-  World world;
-  GameObject* camera = world.CreateObject("Main Camera");
-  camera->transform().localPosition = {0, 9, 0};
-  camera->transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));  // straight down
+TEST_F(ShadowPassTest, AModelJustOffScreenStillCastsIntoTheView) {
   AddBox(world, "Floor", {0, -0.05f, 0}, {30, 0.1f, 30}, {0.8f, 0.8f, 0.8f, 1});
   ShapeRenderer renderer;
   ASSERT_TRUE(renderer.Init(fs::path(SUDS_SOURCE_DIR) / "content" / "models"));
-  const glm::ivec2 size = window->drawableSize();
   const SceneCamera view = SceneCamera::FromWorld(world, size.x, size.y);
 
   // The wall (2 m long, 2 m high) runs along x; the sun throws shadows towards +z.
@@ -112,13 +119,7 @@ TEST(ShadowPassTest, AModelJustOffScreenStillCastsIntoTheView) {
     shape->model = "Wall";
     shape->color = {0.9f, 0.1f, 0.1f, 1};
   }
-  MotionMap motion;
-  glViewport(0, 0, size.x, size.y);
-  glClearColor(0, 0, 1, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  renderer.Collect(world, motion, view);
-  renderer.Draw(view);
-  const Picture picture = ReadFramebuffer(size.x, size.y);
+  const Picture picture = Draw(renderer, view);
 
   // Just inside the view's edge on each side, where the wall's middle height throws its shadow
   // across (it falls a little to one side as well), and the middle of the view.
